@@ -1,0 +1,27 @@
+#include "platform/console.h"
+
+#include <deque>
+
+#include "platform/graphics.h"
+#include "platform/host.h"
+
+namespace {
+std::deque<int> keys;
+}
+
+int kbhit() {
+    if (!graphics_active()) return 0;
+    host_pump();
+    return keys.empty() ? 0 : 1;
+}
+
+int getch() {
+    if (!graphics_active()) return host_terminal_key();
+    while (keys.empty()) host_pump();
+    const int code = keys.front();
+    keys.pop_front();
+    return code;
+}
+
+void console_input_key(int code) { keys.push_back(code & 0xFF); }
+void console_clear_keys() { keys.clear(); }

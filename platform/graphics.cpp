@@ -1,0 +1,138 @@
+#include "platform/graphics.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "platform/font8x8.h"
+#include "platform/host.h"
+
+namespace {
+
+frame screen;
+bool active = false;
+bool changed = false;
+int current_color = WHITE;
+int fill_color = WHITE;
+int last_result = grOk;
+std::string last_error;
+
+// Coordinates can be far off screen (millions of columns); clamp in 64 bits.
+int clamp_to(long long v, int lo, int hi) { return static_cast<int>(std::clamp<long long>(v, lo, hi)); }
+
+void plot(int x, int y, int color) {
+    if (x >= 0 && x < screen_width && y >= 0 && y < screen_height) screen[y][x] = static_cast<std::uint8_t>(color & 15);
+}
+
+void fill_rect(long long left, long long top, long long right, long long bottom, int color) {
+    if (left > right || top > bottom) return;
+    if (right < 0 || bottom < 0 || left >= screen_width || top >= screen_height) return;
+    const int x0 = clamp_to(left, 0, screen_width - 1), x1 = clamp_to(right, 0, screen_width - 1);
+    const int y0 = clamp_to(top, 0, screen_height - 1), y1 = clamp_to(bottom, 0, screen_height - 1);
+    for (int y = y0; y <= y1; ++y) std::memset(&screen[y][x0], color & 15, static_cast<size_t>(x1 - x0 + 1));
+    changed = true;
+}
+
+// Rounds n / d to the nearest integer, halves away from zero; d > 0.
+long long div_round(long long n, long long d) { return n >= 0 ? (2 * n + d) / (2 * d) : -((-2 * n + d) / (2 * d)); }
+
+}  // namespace
+
+void initgraph(int* graphdriver, int* graphmode, const char*) {
+    std::string error;
+    if (!host_open(error)) {
+        last_result = grNotDetected;
+        last_error = error.empty() ? "Graphics hardware not detected" : error;
+        return;
+    }
+    if (graphdriver) *graphdriver = 9;  // the VGA driver
+    if (graphmode) *graphmode = 2;      // its 640 x 480 x 16 mode
+    active = true;
+    current_color = WHITE;
+    fill_color = WHITE;
+    cleardevice();
+    last_result = grOk;
+}
+
+int graphresult() {
+    const int result = last_result;
+    last_result = grOk;
+    return result;
+}
+
+const char* grapherrormsg(int errorcode) {
+    if (errorcode == grOk) return "No error";
+    return last_error.c_str();
+}
+
+void closegraph() {
+    if (!active) return;
+    host_close();
+    active = false;
+}
+
+void cleardevice() { fill_rect(0, 0, screen_width - 1, screen_height - 1, BLACK); }
+void setcolor(int color) { current_color = color & 15; }
+void setfillstyle(int, int color) { fill_color = color & 15; }
+void setlinestyle(int, unsigned, int) {}
+void bar(int left, int top, int right, int bottom) { fill_rect(left, top, right, bottom, fill_color); }
+
+void line(int x1, int y1, int x2, int y2) {
+    long long ax = x1, ay = y1, bx = x2, by = y2;
+    if (ax == bx || ay == by) {
+        fill_rect(std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by), current_color);
+        return;
+    }
+    // A sloped line: step along its longer axis, but only over the part that meets the screen,
+    // computing the other coordinate directly so that far-off end points cost nothing.
+    const bool steep = std::llabs(by - ay) > std::llabs(bx - ax);
+    if (steep) { std::swap(ax, ay); std::swap(bx, by); }
+    if (ax > bx) { std::swap(ax, bx); std::swap(ay, by); }
+    const long long run = bx - ax, rise = by - ay;
+    const long long limit = steep ? screen_height - 1 : screen_width - 1;
+    const long long from = std::max(ax, 0LL), to = std::min(bx, limit);
+    for (long long u = from; u <= to; ++u) {
+        const long long v = ay + div_round((u - ax) * rise, run);
+        if (steep) plot(static_cast<int>(clamp_to(v, -1, screen_width)), static_cast<int>(u), current_color);
+        else plot(static_cast<int>(u), static_cast<int>(clamp_to(v, -1, screen_height)), current_color);
+    }
+    changed = true;
+}
+
+void putpixel(int x, int y, int color) {
+    plot(x, y, color);
+    changed = true;
+}
+
+unsigned getpixel(int x, int y) {
+    if (x < 0 || x >= screen_width || y < 0 || y >= screen_height) return 0;
+    return screen[y][x];
+}
+
+void outtextxy(int x, int y, const char* text) {
+    if (y <= -8 || y >= screen_height) return;
+    const long long row_y = y;
+    long long pen = x;
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; ++c, pen += 8) {
+        if (pen <= -8) continue;
+        if (pen >= screen_width) break;
+        const std::uint8_t* glyph = font8x8[*c];
+        for (int r = 0; r < 8; ++r) {
+            const int py = static_cast<int>(row_y) + r;
+            if (py < 0 || py >= screen_height || !glyph[r]) continue;
+            for (int b = 0; b < 8; ++b)
+                if (glyph[r] & (0x80 >> b)) plot(static_cast<int>(pen) + b, py, current_color);
+        }
+    }
+    changed = true;
+}
+
+const frame& graphics_frame() { return screen; }
+bool graphics_active() { return active; }
+
+bool graphics_take_changed() {
+    const bool was = changed;
+    changed = false;
+    return was;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// What the platform services need from the host that is linked in: the SDL window for the
+// program, or the scripted headless host for the tests.
+#include <string>
+
+// Opens the display; on failure returns false with the reason in `error`.
+bool host_open(std::string& error);
+void host_close();
+// Delivers waiting input to the mouse driver and the keyboard buffer, and shows the frame if it
+// changed. Called by every mouse poll and keyboard test.
+void host_pump();
+// One key from the terminal, for the text console before graphics start; end of input counts
+// as a key.
+int host_terminal_key();
+// Ends the program with `status`.
+[[noreturn]] void host_exit(int status);
+// What closing the window does; without a handler it ends the program with status 0.
+void host_on_close(void (*handler)());

@@ -1,0 +1,4 @@
+#pragma once
+
+// The intro screen; returns after one complete mouse click.
+void intro();

@@ -1,0 +1,102 @@
+#include "toolkit/button.h"
+
+#include <utility>
+
+#include "platform/graphics.h"
+#include "toolkit/mymouse.h"
+#include "toolkit/screen_services.h"
+
+namespace {
+// The help text (by address) last written on the help line, shared by all buttons.
+const char* help_on_line = nullptr;
+}
+
+void button::forget_help() { help_on_line = nullptr; }
+
+void button::setup(int newx, int newy, int newl, int newh, int newmomentary, int newinactive, int newtopleft,
+                   int newface, int newbottomright, const char* thetext, const char* thehelp) {
+    x = newx;
+    y = newy;
+    l = newl;
+    h = newh;
+    momentary = newmomentary;
+    inactive = newinactive;
+    topleft = newtopleft;
+    face = newface;
+    bottomright = newbottomright;
+    text = thetext;
+    help = thehelp;
+    numlines = 0;
+    for (const char* c = thetext; *c; ++c)
+        if (*c == '\n') ++numlines;
+}
+
+void button::draw() {
+    hidden_cursor hidden;
+    const int offset = indented == 1 ? 5 : 2;
+    setfillstyle(SOLID_FILL, face);
+    bar(x, y, x + l, y + h);
+    setcolor(bottomright);
+    for (int k = 1; k <= 3; ++k) line(x - k, y + h + k, x + l + k, y + h + k);
+    for (int k = 1; k <= 3; ++k) line(x + l + k, y - k, x + l + k, y + h + k);
+    setcolor(topleft);
+    for (int k = 1; k <= 3; ++k) line(x - k, y - k, x + l + k, y - k);
+    for (int k = 1; k <= 3; ++k) line(x - k, y - k, x - k, y + h + k);
+
+    setcolor(inactive ? DARKGRAY : indented * WHITE);
+    int textx = x + offset;
+    int texty = y + h / 2 - 6 * numlines - 3;
+    for (const char* c = text; *c; ++c) {
+        if (*c == '\n') {
+            textx = x + offset;
+            texty += 10;
+        } else if (*c == ' ') {
+            textx += 4;
+        } else {
+            const char glyph[2] = {*c, '\0'};
+            outtextxy(textx, texty, glyph);
+            textx += 8;
+        }
+    }
+}
+
+void button::click() {
+    if (inactive) {
+        mouse_wait_up();
+        return;
+    }
+    std::swap(topleft, bottomright);
+    indented = indented == 0 ? 1 : 0;
+    draw();
+    mouse_wait_up();
+    if (momentary) {
+        std::swap(topleft, bottomright);
+        indented = indented == 0 ? 1 : 0;
+        draw();
+        clicked = 1;
+    }
+}
+
+int button::mouseover() {
+    if (mouse_x < x || mouse_x > x + l || mouse_y < y || mouse_y > y + h) return 0;
+    if (mouse_button != 0) {
+        click();
+        return 93;
+    }
+    if (help == help_on_line && blanked == 0) return 107;
+    hidden_cursor hidden;
+    setfillstyle(SOLID_FILL, YELLOW);
+    bar(0, 468, 640, 480);
+    setcolor(BLACK);
+    outtextxy(10, 470, help);
+    blanked = 0;
+    help_on_line = help;
+    return 107;
+}
+
+int button::read() {
+    if (!momentary) return indented;
+    const int was = clicked;
+    clicked = 0;
+    return was;
+}

@@ -1,0 +1,28 @@
+#include "toolkit/screen_services.h"
+
+#include "platform/graphics.h"
+#include "toolkit/mymouse.h"
+
+int blanked = 0;
+
+void box(int x, int y, int l, int h) {
+    hidden_cursor hidden;
+    setfillstyle(SOLID_FILL, CYAN);
+    bar(x, y, x + l, y + h);
+    setcolor(BLUE);
+    for (int k = 1; k <= 3; ++k) line(x - k, y + h + k, x + l + k, y + h + k);
+    for (int k = 1; k <= 3; ++k) line(x + l + k, y - k, x + l + k, y + h + k);
+    setcolor(LIGHTCYAN);
+    for (int k = 1; k <= 3; ++k) line(x - k, y - k, x + l + k, y - k);
+    for (int k = 1; k <= 3; ++k) line(x - k, y - k, x - k, y + h + k);
+}
+
+void mouse_wait() {
+    do poll_mouse();
+    while (mouse_button == 0);
+}
+
+void mouse_wait_up() {
+    do poll_mouse();
+    while (mouse_button != 0);
+}

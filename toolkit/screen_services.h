@@ -1,0 +1,11 @@
+#pragma once
+// The raised panel and the mouse waits shared by the screens, and the help line's state.
+
+// 1 while the help line is plain yellow with no help text on it.
+extern int blanked;
+
+// A CYAN face from (x, y) to (x + l, y + h) with a three-pixel raised bevel around it.
+void box(int x, int y, int l, int h);
+// Poll until some mouse button is down / until all are up; at least one poll each.
+void mouse_wait();
+void mouse_wait_up();

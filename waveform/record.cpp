@@ -1,0 +1,18 @@
+#include <cmath>
+
+#include "waveform/dataclass.h"
+
+dataclass::dataclass() { clear(0, last_sample); }
+
+int dataclass::x_2_screenx(int x) const {
+    const int d = x - start;
+    return static_cast<int>(std::trunc(static_cast<double>(d) / static_cast<double>(zoom)));
+}
+
+int dataclass::screenx_2_x(int x) const {
+    return static_cast<int>(std::floor(static_cast<double>(x) * static_cast<double>(zoom) + start));
+}
+
+void dataclass::clear(int start, int end) {
+    for (int i = start; i <= end; ++i) data[i] = 127;
+}
