@@ -11,13 +11,13 @@ std::deque<int> keys;
 
 int kbhit() {
     if (!graphics_active()) return 0;
-    host_pump();
+    host_pump(poll_kind::keyboard);
     return keys.empty() ? 0 : 1;
 }
 
 int getch() {
     if (!graphics_active()) return host_terminal_key();
-    while (keys.empty()) host_pump();
+    while (keys.empty()) host_pump(poll_kind::keyboard);
     const int code = keys.front();
     keys.pop_front();
     return code;

@@ -7,8 +7,9 @@
 bool host_open(std::string& error);
 void host_close();
 // Delivers waiting input to the mouse driver and the keyboard buffer, and shows the frame if it
-// changed. Called by every mouse poll and keyboard test.
-void host_pump();
+// changed. Called by every mouse poll and every keyboard test, which say which they are.
+enum class poll_kind { mouse, keyboard };
+void host_pump(poll_kind kind);
 // One key from the terminal, for the text console before graphics start; end of input counts
 // as a key.
 int host_terminal_key();

@@ -30,7 +30,7 @@ void mouse_driver_show() {
 void mouse_driver_hide() { --visibility; }
 
 void mouse_driver_read(int* x, int* y, int* buttons) {
-    host_pump();
+    host_pump(poll_kind::mouse);
     if (!unread.empty()) {
         buttons_reported = unread.front();
         unread.pop_front();

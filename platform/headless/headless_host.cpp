@@ -16,6 +16,7 @@ struct run_stopped { std::string why; };
 const std::vector<event>* events = nullptr;
 size_t next_event = 0;
 long waiting_polls = 0;
+long keyboard_only_polls = 0;
 run_options current_options;
 void (*close_handler)() = nullptr;
 int buttons_down = 0;
@@ -80,6 +81,7 @@ run_result run(program_main program, const std::vector<std::string>& args, const
     events = &input.events;
     next_event = 0;
     waiting_polls = 0;
+    keyboard_only_polls = 0;
     current_options = options;
     close_handler = nullptr;
     buttons_down = 0;
@@ -118,9 +120,20 @@ bool host_open(std::string& error) {
 
 void host_close() {}
 
-void host_pump() {
+// A mouse poll takes the next event, whatever it is; a keyboard test takes only a key. So
+// every move, press and release is read by exactly one mouse poll, and a `call` runs at a mouse
+// poll after the program has dealt with everything before it.
+void host_pump(poll_kind kind) {
     if (!events) return;
-    if (next_event >= events->size()) stop("the program is still polling after the last event (" + position() + ")");
+    const bool at_end = next_event >= events->size();
+    if (at_end && kind == poll_kind::mouse) stop("the program is still polling after the last event (" + position() + ")");
+    if (at_end || (kind == poll_kind::keyboard && (*events)[next_event].what != event::key)) {
+        // Only a program that tests the keyboard and nothing else can stay here.
+        if (++keyboard_only_polls > current_options.max_waiting_polls)
+            stop("the program waits for a key the script does not give (" + position() + ")");
+        return;
+    }
+    keyboard_only_polls = 0;
     const event& e = (*events)[next_event];
     if (e.what == event::wait_for) {
         if (!e.condition()) {

@@ -158,7 +158,7 @@ void host_close() {
     SDL_Quit();
 }
 
-void host_pump() {
+void host_pump(poll_kind) {
     if (!window) return;
     SDL_Event e;
     bool news = false;
