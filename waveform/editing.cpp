@@ -1,9 +1,212 @@
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <utility>
+
+#include "platform/graphics.h"
+#include "toolkit/mymouse.h"
+#include "toolkit/screen_services.h"
 #include "waveform/dataclass.h"
 
-// Not built yet: free-hand editing and marker drags.
-void dataclass::move_horiz_markers() {}
-void dataclass::move_vert_markers() {}
-void dataclass::draw_line(int, int, int, int) {}
-void dataclass::lineto() {}
-void dataclass::mousedit(int, int) {}
-void dataclass::mousecheck() {}
+namespace {
+
+constexpr int window_columns = 625;
+constexpr int bottom_row = 255;          // the last row of the waveform window
+constexpr int marker_strip_bottom = 267; // the last row in which a press reaches the markers
+constexpr int snap_reach = 10;           // rows within which a stroke snaps to a marker, exclusive
+constexpr int horizontal_grab_reach = 5;
+constexpr int vertical_grab_reach = 10;
+
+// The background behind sample i, the same zones the full redraw paints.
+int zone_colour(const dataclass& d, int i) {
+    int colour = DARKGRAY;
+    if (i >= d.vmark[0]) colour = GREEN;
+    if (i >= d.vmark[1]) colour = DARKGRAY;
+    if (i >= d.vmark[2]) colour = BLACK;
+    return colour;
+}
+
+// The row a stroke stores: the pointer's, or that of a horizontal marker within reach, the
+// upper one first. A mirrored marker can sit on row -1, above the window; snapping to it
+// stores the top row rather than the low byte of -1, which would be the bottom row.
+int snapped_row(const dataclass& d, int row) {
+    for (int marker : d.hmark)
+        if (std::abs(marker - row) < snap_reach) return std::clamp(marker, 0, bottom_row);
+    return row;
+}
+
+// A yellow line across the screen that can be taken away again without a redraw, from a
+// copy of the pixels under it. It stays up from one poll to the next, because a line drawn
+// and taken away between two polls never reaches a composited window.
+class rubber_line {
+public:
+    enum direction { across, down };   // one screen row of 640 pixels, or rows 0-255 of a column
+    explicit rubber_line(direction d)
+        : along(d == across ? screen_width : bottom_row + 1), horizontal(d == across) {}
+
+    void show_at(int position) {
+        hidden_cursor hidden;
+        wipe();
+        for (int k = 0; k < along; ++k)
+            slice[k] = static_cast<std::uint8_t>(getpixel(x_of(k, position), y_of(k, position)));
+        setcolor(YELLOW);
+        line(x_of(0, position), y_of(0, position), x_of(along - 1, position), y_of(along - 1, position));
+        shown_at = position;
+    }
+
+    void wipe() {
+        if (shown_at < 0) return;
+        hidden_cursor hidden;
+        for (int k = 0; k < along; ++k) putpixel(x_of(k, shown_at), y_of(k, shown_at), slice[k]);
+        shown_at = -1;
+    }
+
+private:
+    int x_of(int k, int position) const { return horizontal ? k : position; }
+    int y_of(int k, int position) const { return horizontal ? position : k; }
+
+    std::uint8_t slice[screen_width];
+    int along;
+    bool horizontal;
+    int shown_at = -1;
+};
+
+// Ends a stroke whose pointer has gone right of the last sample.
+void end_stroke_past_the_data(dataclass& d) {
+    d.draw();
+    mouse_wait_up();
+}
+
+bool past_the_data(int sample) { return sample > last_sample || sample < 0; }
+
+// Free-hand drawing until the button is released: every pass joins the sample edited last to
+// the one under the pointer, so the stroke has no gaps however fast the pointer moves. Outside
+// the window the stroke pauses, and picks up from its last sample when the pointer returns.
+void free_hand_stroke(dataclass& d) {
+    int dataold = d.screenx_2_x(mouse_x);
+    if (past_the_data(dataold)) {
+        end_stroke_past_the_data(d);
+        return;
+    }
+    do {
+        poll_mouse();
+        const int pointedto = d.screenx_2_x(mouse_x);
+        if (past_the_data(pointedto)) {
+            end_stroke_past_the_data(d);
+            return;
+        }
+        if (mouse_y <= bottom_row && mouse_x < window_columns) {
+            const int datanew = pointedto;
+            hidden_cursor hidden;
+            if (d.snap) mouse_y = snapped_row(d, mouse_y);
+            if (datanew == dataold)
+                d.mousedit(datanew, mouse_y);
+            else
+                d.draw_line(dataold, d.data[dataold], datanew, mouse_y);
+            dataold = datanew;
+        }
+    } while (mouse_button != 0);
+    d.draw();
+}
+
+}  // namespace
+
+void dataclass::mousecheck() {
+    if (mouse_y > marker_strip_bottom || mouse_button == 0) return;
+    if (mouse_y > bottom_row)
+        move_vert_markers();
+    else if (mouse_x >= window_columns)
+        move_horiz_markers();
+    else
+        free_hand_stroke(*this);
+}
+
+void dataclass::mousedit(int data_x, int y) {
+    hidden_cursor hidden;
+    const int this_colour = zone_colour(*this, data_x);
+    const int c0 = std::max(x_2_screenx(data_x), 0);
+    const int c1 = std::min(x_2_screenx(data_x + 1), window_columns);
+    for (int c = c0; c < c1; ++c) putpixel(c, data[data_x], this_colour);
+    data[data_x] = static_cast<std::uint8_t>(y);
+    for (int c = c0; c < c1; ++c) putpixel(c, data[data_x], WHITE);
+}
+
+void dataclass::draw_line(int start_x, int start_y, int finish_x, int finish_y) {
+    if (finish_x < start_x) {
+        std::swap(start_x, finish_x);
+        std::swap(start_y, finish_y);
+    }
+    if (start_x == finish_x) {
+        mousedit(start_x, start_y);
+        return;
+    }
+    // The row is accumulated in single precision, not recomputed from x, so the last sample
+    // can end a row short of finish_y.
+    float y = static_cast<float>(start_y);
+    const float rise = static_cast<float>(finish_y - start_y);
+    const float run = static_cast<float>(finish_x - start_x);
+    const float slope = rise / run;
+    for (int x = start_x; x <= finish_x; ++x) {
+        mousedit(x, static_cast<int>(y));
+        y += slope;
+    }
+}
+
+void dataclass::lineto() {
+    if (linemode == 0) return;
+    // A point is a sample of the selection off the zero line; each neighbouring pair is joined.
+    int x = vmark[0];
+    for (;;) {
+        while (x < vmark[1] && data[x] == 127) ++x;
+        if (x >= vmark[1]) return;
+        const int first = x;
+        x = first + 1;
+        while (x < vmark[1] && data[x] == 127) ++x;
+        if (x >= vmark[1]) return;
+        const int last = x;
+        draw_line(first, data[first], last, data[last]);
+    }
+}
+
+void dataclass::move_horiz_markers() {
+    int thismarker = -1;
+    for (int i = 0; i < 2; ++i)
+        if (std::abs(mouse_y - hmark[i]) < horizontal_grab_reach) thismarker = i;
+    if (thismarker == -1) return;
+
+    rubber_line rubber(rubber_line::across);
+    do {
+        poll_mouse();
+        if (mouse_y > bottom_row) mouse_y = bottom_row;
+        rubber.show_at(mouse_y);
+    } while (mouse_button != 0);
+    rubber.wipe();
+
+    hmark[thismarker] = static_cast<std::int16_t>(mouse_y);
+    // Mirroring about the zero line makes the two levels shown opposite numbers.
+    if (h_symmetry) hmark[1 - thismarker] = static_cast<std::int16_t>(254 - hmark[thismarker]);
+    if (hmark[1] < hmark[0]) std::swap(hmark[0], hmark[1]);
+    draw();
+}
+
+void dataclass::move_vert_markers() {
+    // Searched from END down, so that of markers within reach the lowest index is taken.
+    int thismarker = -1;
+    for (int i = 2; i >= 0; --i)
+        if (std::abs(mouse_x - x_2_screenx(vmark[i])) < vertical_grab_reach) thismarker = i;
+    if (thismarker == -1) return;
+
+    rubber_line rubber(rubber_line::down);
+    do {
+        poll_mouse();
+        if (mouse_x > window_columns) mouse_x = window_columns;
+        rubber.show_at(mouse_x);
+    } while (mouse_button != 0);
+    rubber.wipe();
+
+    const int dropped = screenx_2_x(mouse_x);
+    vmark[thismarker] = static_cast<std::int16_t>(past_the_data(dropped) ? last_sample : dropped);
+    // Markers 1 and 2 keep their order; END stands wherever it was put.
+    if (vmark[1] < vmark[0]) std::swap(vmark[0], vmark[1]);
+    draw();
+}
