@@ -14,6 +14,7 @@
 #include "toolkit/mymouse.h"
 #include "toolkit/screen_services.h"
 #include "waveform/dataclass.h"
+#include "waveform/noise.h"
 
 int undo_mode = 0;
 
@@ -113,6 +114,7 @@ void reset_globals() {
     mouse_x = mouse_y = mouse_button = 0;
     blanked = 0;
     button::forget_help();
+    restart_noise();
 }
 
 }  // namespace

@@ -1,10 +1,140 @@
+#include "waveform/clipboard.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string_view>
+
+#include "platform/graphics.h"
+#include "shell/pulsora.h"
+#include "toolkit/mymouse.h"
+#include "toolkit/screen_services.h"
 #include "waveform/dataclass.h"
 
-// Not built yet: cut buffer and undo store.
-void dataclass::cut() {}
-void dataclass::copy() {}
-void dataclass::paste() {}
-void dataclass::undo() {}
-void dataclass::undo_button() {}
-void dataclass::add() {}
-void dataclass::kill_the_rest() {}
+namespace {
+
+const char* const cut_buffer_name = "pulsora.tmp";
+const char* const undo_name = "pulundo.tmp";
+constexpr int undo_length = last_sample;  // the snapshot holds samples 0 to 32699
+constexpr int max_count_digits = 9;       // far more than any count written, and no overflow
+
+// A failure the user must know about stands on the help line until the pointer moves on.
+void show_on_help_line(const char* message) {
+    hidden_cursor hidden;
+    setfillstyle(SOLID_FILL, YELLOW);
+    bar(0, 468, 640, 480);
+    setcolor(BLACK);
+    outtextxy(10, 470, message);
+    blanked = 0;
+}
+
+// Creates or replaces the file with `head` followed by `count` bytes. False if any of it
+// could not be written.
+bool write_file(const char* name, std::string_view head, const std::uint8_t* bytes, int count) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(head.data(), static_cast<std::streamsize>(head.size()));
+    out.write(reinterpret_cast<const char*>(bytes), count);
+    out.close();
+    return !out.fail();
+}
+
+}  // namespace
+
+bool write_selection_to_cut_buffer(const dataclass& d) {
+    const int length = d.vmark[1] - d.vmark[0];
+    char count[16];
+    const int digits = std::snprintf(count, sizeof count, "%d", length);
+    if (write_file(cut_buffer_name, {count, static_cast<size_t>(digits)}, d.data + d.vmark[0], length)) return true;
+    show_on_help_line("Could not write the cut buffer pulsora.tmp");
+    return false;
+}
+
+int read_cut_buffer(std::uint8_t* samples, int capacity) {
+    std::ifstream in(cut_buffer_name, std::ios::binary | std::ios::ate);
+    if (!in) return -1;
+    const long long file_length = in.tellg();
+    in.seekg(0);
+    char head[max_count_digits];
+    in.read(head, max_count_digits);
+    const int head_length = static_cast<int>(in.gcount());
+    if (file_length < 0 || head_length < std::min<long long>(file_length, max_count_digits)) return -1;
+
+    // Nothing separates the count from the samples, and a sample may be a digit: the count's
+    // digits end where digits + count make up the whole file. Each digit taken grows that sum,
+    // so at most one prefix fits. A file that fits none (cut short, or with bytes to spare)
+    // is read as a plain number reader would: all its leading digits are the count, and only
+    // the samples present after them are used.
+    int digits = 0;
+    long long count = 0;
+    bool fits = false;
+    while (!fits && digits < head_length && head[digits] >= '0' && head[digits] <= '9') {
+        count = count * 10 + (head[digits] - '0');
+        ++digits;
+        fits = digits + count == file_length;
+    }
+    const long long present = std::min(count, file_length - digits);
+    in.clear();
+    in.seekg(digits);
+    const long long wanted = std::min<long long>(present, capacity);
+    in.read(reinterpret_cast<char*>(samples), wanted);
+    return static_cast<int>(in.gcount() < wanted ? in.gcount() : present);
+}
+
+void dataclass::cut() {
+    if (!write_selection_to_cut_buffer(*this)) return;
+    const int length = vmark[1] - vmark[0];
+    std::memmove(data + vmark[0], data + vmark[1], static_cast<size_t>(last_sample - vmark[1]));
+    clear(last_sample - length, last_sample);
+}
+
+void dataclass::copy() { write_selection_to_cut_buffer(*this); }
+
+void dataclass::paste() {
+    std::uint8_t buffer[last_sample + 1];
+    const int room = last_sample - vmark[0];
+    const int count = read_cut_buffer(buffer, room);
+    if (count < 0) return;
+    const int n = std::min(count, room);
+    // Open the gap; what would move past the last sample is lost.
+    std::memmove(data + vmark[0] + n, data + vmark[0], static_cast<size_t>(last_sample - n - vmark[0] + 1));
+    std::memcpy(data + vmark[0], buffer, static_cast<size_t>(n));
+    vmark[1] = static_cast<std::int16_t>(vmark[0] + n);
+}
+
+void dataclass::add() {
+    std::uint8_t buffer[last_sample + 1];
+    const int length = vmark[1] - vmark[0];
+    const int count = read_cut_buffer(buffer, length);
+    if (count <= 0) return;
+    // The buffer tiled end to end over the selection, each sample measured from the zero line.
+    for (int x = 0; x < length; ++x) {
+        std::uint8_t& sample = data[vmark[0] + x];
+        sample = static_cast<std::uint8_t>(std::clamp(sample + buffer[x % count] - 127, 0, 255));
+    }
+}
+
+void dataclass::kill_the_rest() {
+    // The cut buffer comes first: if it cannot be written the waveform, and the undo
+    // snapshot, stay as they are.
+    if (!write_selection_to_cut_buffer(*this)) return;
+    undo();
+    const int length = vmark[1] - vmark[0];
+    std::memmove(data, data + vmark[0], static_cast<size_t>(length));
+    clear(length, last_sample);
+    vmark[0] = 0;
+    vmark[1] = static_cast<std::int16_t>(length);
+}
+
+void dataclass::undo() {
+    if (undo_mode == 0) return;
+    if (!write_file(undo_name, {}, data, undo_length)) show_on_help_line("Undo unavailable: could not write pulundo.tmp");
+}
+
+void dataclass::undo_button() {
+    if (undo_mode == 0) return;
+    std::ifstream in(undo_name, std::ios::binary);
+    if (!in) return;
+    // A short file restores only the samples it holds.
+    in.read(reinterpret_cast<char*>(data), undo_length);
+}
