@@ -40,6 +40,15 @@ void close_window() {
     closegraph();
 }
 
+// Makes the run's waveform known to the close button for exactly the run's lifetime.
+class running_registration {
+public:
+    explicit running_registration(dataclass& data) { the_waveform = &data; }
+    ~running_registration() { the_waveform = nullptr; }
+    running_registration(const running_registration&) = delete;
+    running_registration& operator=(const running_registration&) = delete;
+};
+
 bool cancelled(const char* text) { return std::strcmp(text, cancel_sentinel) == 0; }
 
 void set_header(dataclass& data, const char* text) {
@@ -119,12 +128,14 @@ void reset_globals() {
 
 }  // namespace
 
+const dataclass* running_waveform() { return the_waveform; }
+
 int pulsora_main(int argc, char** argv) {
     reset_globals();
     dataclass data;
     button buttons[command_count];
     int newspeed = 6;  // the successor of a clock code outside the cycle, until one is chosen
-    the_waveform = &data;
+    const running_registration registration(data);
     host_on_close(close_window);
 
     if (argc > 1 && std::strcmp(argv[1], "/u") == 0) undo_mode = 1;

@@ -45,7 +45,11 @@ struct run_result {
 struct run_options {
     std::string graphics_failure;   // non-empty: graphics start fails with this reason
     long max_waiting_polls = 2000000;
+    std::function<void()> on_every_mouse_poll;   // runs before each mouse poll takes its event
 };
+
+// How many events of the running script have been taken so far.
+size_t events_taken();
 
 using program_main = int (*)(int, char**);
 run_result run(program_main program, const std::vector<std::string>& args, const script& input,

@@ -76,6 +76,8 @@ script& script::wait_for(std::function<bool()> condition, std::string descriptio
     return *this;
 }
 
+size_t events_taken() { return next_event; }
+
 run_result run(program_main program, const std::vector<std::string>& args, const script& input,
                const run_options& options) {
     events = &input.events;
@@ -125,6 +127,7 @@ void host_close() {}
 // poll after the program has dealt with everything before it.
 void host_pump(poll_kind kind) {
     if (!events) return;
+    if (kind == poll_kind::mouse && current_options.on_every_mouse_poll) current_options.on_every_mouse_poll();
     const bool at_end = next_event >= events->size();
     if (at_end && kind == poll_kind::mouse) stop("the program is still polling after the last event (" + position() + ")");
     if (at_end || (kind == poll_kind::keyboard && (*events)[next_event].what != event::key)) {

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "shell/pulsora.h"
+#include "tests/support/harness.h"
+#include "waveform/dataclass.h"
+
+namespace {
+
+// Random input of every kind a user can give, over every part of the screen.
+class random_user {
+public:
+    explicit random_user(unsigned seed) : random(seed) {}
+
+    void add_events(headless::script& s, long count) {
+        while (static_cast<long>(s.events.size()) < count) add_one(s);
+    }
+
+private:
+    std::mt19937 random;
+
+    int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); }
+
+    void stroke(headless::script& s, int x0, int x1, int y0, int y1) {
+        s.move(between(x0, x1), between(y0, y1)).press();
+        for (int n = between(0, 6); n > 0; --n) s.move(between(x0 - 40, x1 + 40), between(y0 - 40, y1 + 40));
+        s.release();
+    }
+
+    void add_one(headless::script& s) {
+        switch (between(0, 11)) {
+        case 0: s.move(between(-20, 660), between(-20, 500)); break;
+        case 1: case 2: {  // a command button, the dialog buttons never more than a few at a time
+            const int index = between(0, 29);
+            s.click(3 + 64 * (index % 10) + between(-3, 59), 377 + 31 * (index / 10) + between(-3, 26));
+            break;
+        }
+        case 3: stroke(s, 0, 624, 0, 255); break;      // drawing
+        case 4: stroke(s, 0, 639, 256, 267); break;    // vertical markers
+        case 5: stroke(s, 625, 639, 0, 265); break;    // horizontal markers
+        case 6: s.click(between(215, 350), between(30, 190)); break;  // requester buttons and list
+        case 7: s.click(between(80, 560), between(110, 140)); break;  // text dialog buttons
+        case 8: s.key(between(32, 126)); break;
+        case 9: s.key(between(0, 3) == 0 ? 27 : 13); break;
+        case 10: s.key(8); break;
+        default: s.extended_key(between(59, 83)); break;
+        }
+    }
+};
+
+void expect_inside_ranges(const dataclass& d, unsigned seed) {
+    const auto where = [&] { return "seed " + std::to_string(seed) + ", event " + std::to_string(headless::events_taken()); };
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(d.vmark[i] >= 0 && d.vmark[i] <= last_sample) << "vmark " << i << ", " << where();
+    ASSERT_LE(d.vmark[0], d.vmark[1]) << where();
+    ASSERT_TRUE(d.hmark[0] >= -1 && d.hmark[1] <= 255 && d.hmark[0] <= d.hmark[1]) << where();
+    int exponent = 0;
+    ASSERT_EQ(std::frexp(d.zoom, &exponent), 0.5f) << "zoom " << d.zoom << ", " << where();
+    ASSERT_TRUE(exponent >= -5 && exponent <= 7) << "zoom " << d.zoom << ", " << where();
+    ASSERT_TRUE(d.start >= 0 && d.start <= last_sample) << "start " << d.start << ", " << where();
+}
+
+long soak_length() {
+    const char* wanted = std::getenv("PULSORA_SOAK_EVENTS");
+    return wanted ? std::atol(wanted) : 20000;
+}
+
+TEST(soak, random_input_never_crashes_hangs_or_leaves_the_ranges) {
+    const unsigned seed = std::getenv("PULSORA_SOAK_SEED") ? static_cast<unsigned>(std::atol(std::getenv("PULSORA_SOAK_SEED")))
+                                                           : 20261231u;
+    scratch_directory dir;
+    headless::script s = past_intro();
+    random_user(seed).add_events(s, soak_length());
+    // Close whatever dialog is open, then Quit.
+    s.release();
+    for (int i = 0; i < 3; ++i) s.key(27).move(10, 300).move(10, 300);
+    press_command(s, 29);
+
+    std::atomic<long> polls{0};
+    std::atomic<bool> finished{false};
+    std::thread watchdog([&] {
+        long seen = -1;
+        auto last_change = std::chrono::steady_clock::now();
+        while (!finished) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (polls != seen) {
+                seen = polls;
+                last_change = std::chrono::steady_clock::now();
+            } else if (std::chrono::steady_clock::now() - last_change > std::chrono::seconds(5)) {
+                std::fprintf(stderr, "soak: no poll for 5 s; seed %u, event %zu\n", seed, headless::events_taken());
+                std::abort();
+            }
+        }
+    });
+
+    headless::run_options options;
+    bool reported = false;
+    options.on_every_mouse_poll = [&] {
+        ++polls;
+        if (reported) return;
+        if (const dataclass* d = running_waveform()) {
+            expect_inside_ranges(*d, seed);
+            reported = testing::Test::HasFatalFailure();
+        }
+    };
+    const auto result = run_pulsora({"pulsora", "/u"}, s, options);
+    finished = true;
+    watchdog.join();
+
+    ASSERT_TRUE(result.ended) << result.failure << "; seed " << seed;
+    EXPECT_EQ(result.status, 0) << "seed " << seed;
+    EXPECT_EQ(std::filesystem::file_size("pulundo.tmp"), 32700u) << "seed " << seed;
+}
+
+}  // namespace
