@@ -71,6 +71,18 @@ private:
     int shown_at = -1;
 };
 
+// A marker drag until the button is released: the rubber line follows `pointer` (mouse_y or
+// mouse_x, refreshed by each poll and kept at most `limit`) and is gone when this returns.
+void follow_the_pointer(rubber_line::direction d, int& pointer, int limit) {
+    rubber_line rubber(d);
+    do {
+        poll_mouse();
+        if (pointer > limit) pointer = limit;
+        rubber.show_at(pointer);
+    } while (mouse_button != 0);
+    rubber.wipe();
+}
+
 // Ends a stroke whose pointer has gone right of the last sample.
 void end_stroke_past_the_data(dataclass& d) {
     d.draw();
@@ -174,13 +186,7 @@ void dataclass::move_horiz_markers() {
         if (std::abs(mouse_y - hmark[i]) < horizontal_grab_reach) thismarker = i;
     if (thismarker == -1) return;
 
-    rubber_line rubber(rubber_line::across);
-    do {
-        poll_mouse();
-        if (mouse_y > bottom_row) mouse_y = bottom_row;
-        rubber.show_at(mouse_y);
-    } while (mouse_button != 0);
-    rubber.wipe();
+    follow_the_pointer(rubber_line::across, mouse_y, bottom_row);
 
     hmark[thismarker] = static_cast<std::int16_t>(mouse_y);
     // Mirroring about the zero line makes the two levels shown opposite numbers.
@@ -196,13 +202,7 @@ void dataclass::move_vert_markers() {
         if (std::abs(mouse_x - x_2_screenx(vmark[i])) < vertical_grab_reach) thismarker = i;
     if (thismarker == -1) return;
 
-    rubber_line rubber(rubber_line::down);
-    do {
-        poll_mouse();
-        if (mouse_x > window_columns) mouse_x = window_columns;
-        rubber.show_at(mouse_x);
-    } while (mouse_button != 0);
-    rubber.wipe();
+    follow_the_pointer(rubber_line::down, mouse_x, window_columns);
 
     const int dropped = screenx_2_x(mouse_x);
     vmark[thismarker] = static_cast<std::int16_t>(past_the_data(dropped) ? last_sample : dropped);
