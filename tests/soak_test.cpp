@@ -38,8 +38,8 @@ private:
     void add_one(headless::script& s) {
         switch (between(0, 11)) {
         case 0: s.move(between(-20, 660), between(-20, 500)); break;
-        case 1: case 2: {  // a command button, the dialog buttons never more than a few at a time
-            const int index = between(0, 29);
+        case 1: case 2: {  // a command button other than Quit, which ends the soak
+            const int index = between(0, 28);
             s.click(3 + 64 * (index % 10) + between(-3, 59), 377 + 31 * (index / 10) + between(-3, 26));
             break;
         }
@@ -69,7 +69,7 @@ void expect_inside_ranges(const dataclass& d, unsigned seed) {
 
 long soak_length() {
     const char* wanted = std::getenv("PULSORA_SOAK_EVENTS");
-    return wanted ? std::atol(wanted) : 20000;
+    return wanted ? std::atol(wanted) : 50000;
 }
 
 TEST(soak, random_input_never_crashes_hangs_or_leaves_the_ranges) {
@@ -115,6 +115,7 @@ TEST(soak, random_input_never_crashes_hangs_or_leaves_the_ranges) {
     watchdog.join();
 
     ASSERT_TRUE(result.ended) << result.failure << "; seed " << seed;
+    EXPECT_EQ(headless::events_taken(), s.events.size()) << "the run ended before the final Quit; seed " << seed;
     EXPECT_EQ(result.status, 0) << "seed " << seed;
     EXPECT_EQ(std::filesystem::file_size("pulundo.tmp"), 32700u) << "seed " << seed;
 }
