@@ -9,37 +9,19 @@
 #include "platform/graphics.h"
 #include "shell/pulsora.h"
 #include "tests/support/harness.h"
+#include "tests/support/waveform_fixture.h"
 #include "toolkit/screen_services.h"
 #include "waveform/dataclass.h"
 
 namespace {
 
-using bytes = std::vector<unsigned char>;
-
-// A waveform whose every sample tells where it came from, in a scratch directory.
-class clipboard : public testing::Test {
+// A waveform whose every sample tells where it came from.
+class clipboard : public waveform_test {
 protected:
-    scratch_directory dir;
-    std::unique_ptr<dataclass> d = std::make_unique<dataclass>();
-
     void SetUp() override {
         for (int i = 0; i <= last_sample; ++i) d->data[i] = static_cast<unsigned char>(i * 7 % 256);
     }
-    void TearDown() override { undo_mode = 0; }
-
-    bytes samples(int from, int to) const { return {d->data + from, d->data + to}; }
-    void select(int marker_1, int marker_2) {
-        d->vmark[0] = static_cast<std::int16_t>(marker_1);
-        d->vmark[1] = static_cast<std::int16_t>(marker_2);
-    }
 };
-
-bytes cut_buffer_of(const bytes& samples) {
-    const std::string count = std::to_string(samples.size());
-    bytes file(count.begin(), count.end());
-    file.insert(file.end(), samples.begin(), samples.end());
-    return file;
-}
 
 void expect_help_line(const std::string& message) {
     EXPECT_EQ(pixel(0, 468), YELLOW);
@@ -51,7 +33,7 @@ void expect_help_line(const std::string& message) {
 
 TEST_F(clipboard, cut_writes_the_selection_and_closes_the_gap) {
     select(100, 300);
-    const bytes before = samples(0, last_sample + 1);
+    const bytes before = all_samples();
     d->cut();
 
     const bytes file = read_file_bytes("pulsora.tmp");
@@ -66,12 +48,12 @@ TEST_F(clipboard, cut_writes_the_selection_and_closes_the_gap) {
 
 TEST_F(clipboard, copy_of_an_empty_selection_is_the_digit_0_and_pastes_nothing) {
     select(150, 150);
-    const bytes before = samples(0, last_sample + 1);
+    const bytes before = all_samples();
     d->copy();
     EXPECT_EQ(read_file_bytes("pulsora.tmp"), bytes{'0'});
     d->vmark[1] = 400;
     d->paste();
-    EXPECT_EQ(samples(0, last_sample + 1), before);
+    EXPECT_EQ(all_samples(), before);
     EXPECT_EQ(d->vmark[1], 150);
 }
 
@@ -81,7 +63,7 @@ TEST_F(clipboard, selections_starting_with_digit_bytes_round_trip) {
     const bytes cases[] = {{50}, {50, 1}, {48, 48}, {49, 50, 51, 52, 53, 54, 55, 56, 57, 48}, bytes(200, 50), bytes(1000, 57)};
     for (const bytes& selection : cases) {
         std::copy(selection.begin(), selection.end(), d->data + 1000);
-        const bytes before = samples(0, last_sample + 1);
+        const bytes before = all_samples();
         select(1000, 1000 + static_cast<int>(selection.size()));
         d->copy();
         EXPECT_EQ(read_file_bytes("pulsora.tmp"), cut_buffer_of(selection));
@@ -100,7 +82,7 @@ TEST_F(clipboard, paste_inserts_at_marker_1_and_drops_what_passes_the_last_sampl
         SetUp();
         write_file_bytes("pulsora.tmp", cut_buffer_of(buffer));
         select(c.marker_1, c.marker_1);
-        const bytes before = samples(0, last_sample + 1);
+        const bytes before = all_samples();
         d->paste();
         const int n = c.inserted, m = c.marker_1;
         EXPECT_EQ(d->vmark[1], m + n) << m;
@@ -172,7 +154,7 @@ TEST_F(clipboard, delete_unselected_keeps_the_selection_alone_at_the_start) {
     undo_mode = 1;
     select(100, 300);
     d->vmark[2] = 700;
-    const bytes before = samples(0, last_sample + 1);
+    const bytes before = all_samples();
     d->kill_the_rest();
     EXPECT_EQ(samples(0, 200), bytes(before.begin() + 100, before.begin() + 300));
     EXPECT_EQ(samples(200, last_sample + 1), bytes(last_sample + 1 - 200, 127));
@@ -186,9 +168,9 @@ TEST_F(clipboard, delete_unselected_keeps_the_selection_alone_at_the_start) {
 TEST_F(clipboard, undo_restores_the_samples_before_a_sine_and_a_cut) {
     undo_mode = 1;
     select(100, 300);
-    const bytes before = samples(0, last_sample + 1);
+    const bytes before = all_samples();
     d->sine();
-    EXPECT_NE(samples(0, last_sample + 1), before);
+    EXPECT_NE(all_samples(), before);
     d->cut();
     d->undo_button();
     EXPECT_EQ(samples(0, last_sample), bytes(before.begin(), before.end() - 1));
@@ -208,7 +190,7 @@ TEST_F(clipboard, undo_snapshot_is_samples_0_to_32699_and_a_short_one_restores_w
     EXPECT_EQ(snapshot, samples(0, last_sample));
 
     write_file_bytes("pulundo.tmp", bytes(100, 5));
-    const bytes before = samples(0, last_sample + 1);
+    const bytes before = all_samples();
     d->undo_button();
     EXPECT_EQ(samples(0, 100), bytes(100, 5));
     EXPECT_EQ(samples(100, last_sample + 1), bytes(before.begin() + 100, before.end()));
@@ -220,9 +202,9 @@ TEST_F(clipboard, nothing_is_stored_or_restored_while_undo_is_disabled) {
     d->undo();
     EXPECT_FALSE(std::filesystem::exists("pulundo.tmp"));
     write_file_bytes("pulundo.tmp", bytes(last_sample, 1));
-    const bytes before = samples(0, last_sample + 1);
+    const bytes before = all_samples();
     d->undo_button();
-    EXPECT_EQ(samples(0, last_sample + 1), before);
+    EXPECT_EQ(all_samples(), before);
 }
 
 // A directory in the file's place makes it impossible to write.
@@ -240,9 +222,9 @@ TEST_F(clipboard, an_unwritable_cut_buffer_changes_nothing_and_says_so) {
         setfillstyle(SOLID_FILL, RED);
         bar(0, 468, 639, 479);
         select(100, 300);
-        const bytes before = samples(0, last_sample + 1);
+        const bytes before = all_samples();
         (d.get()->*c.operation)();
-        EXPECT_EQ(samples(0, last_sample + 1), before) << c.what;
+        EXPECT_EQ(all_samples(), before) << c.what;
         EXPECT_EQ(d->vmark[0], 100) << c.what;
         EXPECT_EQ(d->vmark[1], 300) << c.what;
         EXPECT_FALSE(std::filesystem::exists("pulundo.tmp")) << c.what;

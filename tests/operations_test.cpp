@@ -8,28 +8,19 @@
 
 #include "shell/pulsora.h"
 #include "tests/support/harness.h"
+#include "tests/support/waveform_fixture.h"
 #include "waveform/dataclass.h"
 #include "waveform/noise.h"
 
 namespace {
 
-using bytes = std::vector<unsigned char>;
-
-class operations : public testing::Test {
+class operations : public waveform_test {
 protected:
-    scratch_directory dir;
-    std::unique_ptr<dataclass> d = std::make_unique<dataclass>();
-
-    void TearDown() override { undo_mode = 0; }
-
     // Puts `values` at `from` and selects them.
-    void select(int from, const bytes& values) {
+    void select_values(int from, const bytes& values) {
         std::copy(values.begin(), values.end(), d->data + from);
-        d->vmark[0] = static_cast<std::int16_t>(from);
-        d->vmark[1] = static_cast<std::int16_t>(from + static_cast<int>(values.size()));
+        select(from, from + static_cast<int>(values.size()));
     }
-    bytes selection() const { return {d->data + d->vmark[0], d->data + d->vmark[1]}; }
-    bytes all_samples() const { return {d->data, d->data + last_sample + 1}; }
 };
 
 TEST_F(operations, sine_is_one_cycle_from_the_baseline_to_the_upper_marker) {
@@ -46,8 +37,7 @@ TEST_F(operations, sine_is_one_cycle_from_the_baseline_to_the_upper_marker) {
         d->clear(0, last_sample);
         d->hmark[0] = static_cast<std::int16_t>(c.upper);
         d->data[c.marker_1 > 0 ? c.marker_1 - 1 : 0] = static_cast<unsigned char>(c.baseline);
-        d->vmark[0] = static_cast<std::int16_t>(c.marker_1);
-        d->vmark[1] = static_cast<std::int16_t>(c.marker_1 + c.result.size());
+        select(c.marker_1, c.marker_1 + static_cast<int>(c.result.size()));
         d->sine();
         EXPECT_EQ(selection(), c.result) << c.marker_1 << " " << c.baseline << " " << c.result.size();
     }
@@ -62,7 +52,7 @@ TEST_F(operations, remove_dc_centres_the_mean_on_the_zero_line) {
         {{127}, {127}},
     };
     for (const auto& c : cases) {
-        select(100, c.before);
+        select_values(100, c.before);
         d->remove_dc();
         EXPECT_EQ(selection(), c.after);
     }
@@ -78,7 +68,7 @@ TEST_F(operations, one_row_moves_and_flips_keep_to_the_byte_range) {
     };
     for (const auto& c : cases) {
         d->clear(0, last_sample);
-        select(100, samples);
+        select_values(100, samples);
         (d.get()->*c.operation)();
         EXPECT_EQ(selection(), c.after) << c.what;
         EXPECT_EQ(d->data[99], 127) << c.what;
@@ -91,11 +81,11 @@ TEST_F(operations, one_row_moves_and_flips_keep_to_the_byte_range) {
 }
 
 TEST_F(operations, flip_x_leaves_the_unflipped_selection_in_the_cut_buffer) {
-    select(100, {1, 2, 3, 50, 5});
+    select_values(100, {1, 2, 3, 50, 5});
     d->flip_x();
     EXPECT_EQ(selection(), (bytes{5, 50, 3, 2, 1}));
     EXPECT_EQ(read_file_bytes("pulsora.tmp"), (bytes{'5', 1, 2, 3, 50, 5}));
-    d->vmark[0] = d->vmark[1] = 200;
+    select(200, 200);
     d->paste();
     EXPECT_EQ(selection(), (bytes{1, 2, 3, 50, 5}));
 }
@@ -112,16 +102,14 @@ TEST_F(operations, line_and_clear_range_take_marker_2s_own_sample) {
     };
     for (const auto& c : cases) {
         for (int i = 0; i <= last_sample; ++i) d->data[i] = 0;
-        d->vmark[0] = static_cast<std::int16_t>(c.marker_1);
-        d->vmark[1] = static_cast<std::int16_t>(c.marker_2);
+        select(c.marker_1, c.marker_2);
         (d.get()->*c.operation)();
         EXPECT_EQ(bytes(d->data + c.marker_1, d->data + c.marker_2 + 1), c.result) << c.what;
         EXPECT_EQ(d->data[c.marker_1 - 1], 0) << c.what;
         EXPECT_EQ(d->data[c.marker_2 + 1], 0) << c.what;
     }
     for (int i = 0; i <= last_sample; ++i) d->data[i] = 0;
-    d->vmark[0] = 100;
-    d->vmark[1] = 300;
+    select(100, 300);
     d->clear_button();
     EXPECT_EQ(std::count(d->data, d->data + last_sample + 1, 127), 201);
     EXPECT_EQ(bytes(d->data + 100, d->data + 301), bytes(201, 127));
@@ -140,8 +128,7 @@ TEST_F(operations, move_to_0_cross_stops_on_the_other_side_or_at_the_end) {
     for (const auto& c : cases) {
         d->clear(0, last_sample);
         std::copy(c.from_marker_2.begin(), c.from_marker_2.end(), d->data + 100);
-        d->vmark[0] = 20;
-        d->vmark[1] = 100;
+        select(20, 100);
         d->vmark[2] = static_cast<std::int16_t>(c.end);
         const bytes before = all_samples();
         d->zero_cross();
@@ -152,7 +139,7 @@ TEST_F(operations, move_to_0_cross_stops_on_the_other_side_or_at_the_end) {
 }
 
 TEST_F(operations, add_noise_spans_the_upper_marker_height_and_nothing_on_the_zero_line) {
-    select(100, bytes(2000, 127));
+    select_values(100, bytes(2000, 127));
     d->hmark[0] = 127;
     d->noise();
     EXPECT_EQ(selection(), bytes(2000, 127));
@@ -171,7 +158,7 @@ TEST_F(operations, add_noise_spans_the_upper_marker_height_and_nothing_on_the_ze
     EXPECT_EQ(d->data[2100], 127);
 
     // A marker below the zero line gives noise of the opposite sign, clamped at the edges.
-    select(100, bytes(2000, 0));
+    select_values(100, bytes(2000, 0));
     d->hmark[0] = 255;
     d->noise();
     for (unsigned char s : selection()) EXPECT_TRUE(s % 2 == 0 && s <= 128) << int{s};
@@ -194,8 +181,7 @@ TEST_F(operations, the_snapshot_taking_commands_store_the_samples_before_they_ch
             undo_mode = mode;
             std::filesystem::remove("pulundo.tmp");
             for (int i = 0; i <= last_sample; ++i) d->data[i] = static_cast<unsigned char>(i % 200 + 20);
-            d->vmark[0] = 100;
-            d->vmark[1] = 300;
+            select(100, 300);
             const bytes before = all_samples();
             (d.get()->*c.operation)();
             EXPECT_EQ(std::filesystem::exists("pulundo.tmp"), mode == 1 && c.snapshot) << c.what << " " << mode;
@@ -212,7 +198,7 @@ TEST_F(operations, an_empty_selection_is_left_alone) {
                                               &dataclass::shiftdown, &dataclass::shiftup, &dataclass::flip_x,
                                               &dataclass::flip_y};
     for (int i = 0; i <= last_sample; ++i) d->data[i] = static_cast<unsigned char>(i % 256);
-    d->vmark[0] = d->vmark[1] = 300;
+    select(300, 300);
     const bytes before = all_samples();
     for (const auto operation : unchanged) {
         (d.get()->*operation)();
@@ -238,7 +224,7 @@ TEST(operations_in_the_program, noise_is_the_same_sequence_after_every_start) {
     undo_mode = 0;
     restart_noise();
     expected.noise();
-    const bytes expected_samples(expected.data, expected.data + last_sample);
+    const bytes expected_samples = samples_of(expected, 0, last_sample);
 
     const bytes first = undo_file_after_run({"pulsora"}, {3});
     for (int i = 0; i < 1000; ++i) next_noise();
@@ -253,7 +239,7 @@ TEST(operations_in_the_program, noise_is_the_same_sequence_after_every_start) {
     restart_noise();
     twice.noise();
     twice.noise();
-    const bytes twice_samples(twice.data, twice.data + last_sample);
+    const bytes twice_samples = samples_of(twice, 0, last_sample);
     EXPECT_NE(twice_samples, expected_samples);
     EXPECT_EQ(undo_file_after_run({"pulsora"}, {3, 3}), twice_samples);
 }
@@ -263,7 +249,7 @@ TEST(operations_in_the_program, a_quit_leaves_the_waveform_for_undo_in_the_next_
     dataclass sine_wave;
     undo_mode = 0;
     sine_wave.sine();
-    const bytes sine_samples(sine_wave.data, sine_wave.data + last_sample);
+    const bytes sine_samples = samples_of(sine_wave, 0, last_sample);
 
     // Without "/u" Sine takes no snapshot and Undo action does nothing.
     auto s = past_intro();

@@ -84,11 +84,7 @@ int button::mouseover() {
         return 93;
     }
     if (help == help_on_line && blanked == 0) return 107;
-    hidden_cursor hidden;
-    setfillstyle(SOLID_FILL, YELLOW);
-    bar(0, 468, 640, 480);
-    setcolor(BLACK);
-    outtextxy(10, 470, help);
+    show_on_help_line(help);
     blanked = 0;
     help_on_line = help;
     return 107;

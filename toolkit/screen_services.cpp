@@ -17,6 +17,14 @@ void box(int x, int y, int l, int h) {
     for (int k = 1; k <= 3; ++k) line(x - k, y - k, x - k, y + h + k);
 }
 
+void show_on_help_line(const char* text) {
+    hidden_cursor hidden;
+    setfillstyle(SOLID_FILL, YELLOW);
+    bar(0, 468, 640, 480);
+    setcolor(BLACK);
+    outtextxy(10, 470, text);
+}
+
 void mouse_wait() {
     do poll_mouse();
     while (mouse_button == 0);

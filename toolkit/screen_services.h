@@ -6,6 +6,8 @@ extern int blanked;
 
 // A CYAN face from (x, y) to (x + l, y + h) with a three-pixel raised bevel around it.
 void box(int x, int y, int l, int h);
+// Writes `text` in BLACK on a freshly cleared YELLOW help line. The caller sets `blanked`.
+void show_on_help_line(const char* text);
 // Poll until some mouse button is down / until all are up; at least one poll each.
 void mouse_wait();
 void mouse_wait_up();

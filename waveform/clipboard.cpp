@@ -6,9 +6,7 @@
 #include <fstream>
 #include <string_view>
 
-#include "platform/graphics.h"
 #include "shell/pulsora.h"
-#include "toolkit/mymouse.h"
 #include "toolkit/screen_services.h"
 #include "waveform/dataclass.h"
 
@@ -20,12 +18,8 @@ constexpr int undo_length = last_sample;  // the snapshot holds samples 0 to 326
 constexpr int max_count_digits = 9;       // far more than any count written, and no overflow
 
 // A failure the user must know about stands on the help line until the pointer moves on.
-void show_on_help_line(const char* message) {
-    hidden_cursor hidden;
-    setfillstyle(SOLID_FILL, YELLOW);
-    bar(0, 468, 640, 480);
-    setcolor(BLACK);
-    outtextxy(10, 470, message);
+void report_failure(const char* message) {
+    show_on_help_line(message);
     blanked = 0;
 }
 
@@ -46,7 +40,7 @@ bool write_selection_to_cut_buffer(const dataclass& d) {
     char count[16];
     const int digits = std::snprintf(count, sizeof count, "%d", length);
     if (write_file(cut_buffer_name, {count, static_cast<size_t>(digits)}, d.data + d.vmark[0], length)) return true;
-    show_on_help_line("Could not write the cut buffer pulsora.tmp");
+    report_failure("Could not write the cut buffer pulsora.tmp");
     return false;
 }
 
@@ -128,7 +122,7 @@ void dataclass::kill_the_rest() {
 
 void dataclass::undo() {
     if (undo_mode == 0) return;
-    if (!write_file(undo_name, {}, data, undo_length)) show_on_help_line("Undo unavailable: could not write pulundo.tmp");
+    if (!write_file(undo_name, {}, data, undo_length)) report_failure("Undo unavailable: could not write pulundo.tmp");
 }
 
 void dataclass::undo_button() {
