@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -16,45 +17,56 @@
 
 namespace {
 
+// A poll that finds nothing new sleeps on the event queue at most this long; any event ends the
+// sleep at once, so input is never delayed by it.
+constexpr int idle_wait_ms = 8;
+
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
 void (*close_handler)() = nullptr;
-Uint32 frame_interval_ms = 16;
+Uint32 frame_interval_ms = 17;
 Uint32 last_shown = 0;
-bool frame_pending = false;
+bool frame_pending = false;  // the window does not show the current frame yet
+bool cursor_shown = false;
 int held_buttons = 0;
 
-// The largest whole factor by which the frame fits the display's usable area.
+// The largest whole factor by which the frame fits the display's usable area, leaving room for
+// the window's frame.
 int window_scale() {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
     return std::max(1, std::min((usable.w - 16) / screen_width, (usable.h - 64) / screen_height));
 }
 
-void show_frame() {
-    const bool changed = graphics_take_changed();
-    frame_pending = frame_pending || changed;
-    const Uint32 now = SDL_GetTicks();
-    SDL_ShowCursor(mouse_driver_cursor_visible() ? SDL_ENABLE : SDL_DISABLE);
-    if (!frame_pending || now - last_shown < frame_interval_ms) return;
+// Without a display SDL falls back to drivers that draw into memory; the program would then wait
+// for a click nobody can give. Such a driver is only right when the user asked for it.
+bool display_missing() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+    return invisible && !SDL_getenv("SDL_VIDEODRIVER");
+}
+
+// Shows the frame when it, or the cursor's visibility, changed and the display is ready for
+// another frame. Returns how long the next wait on the queue may last.
+int show_frame() {
+    frame_pending = graphics_take_changed() || frame_pending || mouse_driver_cursor_visible() != cursor_shown;
+    if (!frame_pending) return idle_wait_ms;
+    const Uint32 since = SDL_GetTicks() - last_shown;
+    if (since < frame_interval_ms) return std::min(static_cast<int>(frame_interval_ms - since), idle_wait_ms);
     upload_frame(texture, graphics_frame());
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
-    last_shown = now;
+    cursor_shown = mouse_driver_cursor_visible();
+    SDL_ShowCursor(cursor_shown ? SDL_ENABLE : SDL_DISABLE);
+    last_shown = SDL_GetTicks();
     frame_pending = false;
+    return idle_wait_ms;
 }
 
-// Window coordinates to frame pixels, through the letterboxed scaling.
-void pointer_to_frame(int wx, int wy) {
-    float fx = 0, fy = 0;
-    SDL_RenderWindowToLogical(renderer, wx, wy, &fx, &fy);
-    mouse_driver_input_move(static_cast<int>(fx), static_cast<int>(fy));
-}
-
-int button_bit(Uint8 b) {
-    switch (b) {
+int button_bit(Uint8 button) {
+    switch (button) {
     case SDL_BUTTON_LEFT: return 1;
     case SDL_BUTTON_RIGHT: return 2;
     case SDL_BUTTON_MIDDLE: return 4;
@@ -62,8 +74,20 @@ int button_bit(Uint8 b) {
     }
 }
 
-void key_down(const SDL_KeyboardEvent& k) {
-    switch (k.keysym.sym) {
+// Every press and release goes to the driver, which queues the changes, so a click shorter than
+// one poll is still seen. The renderer has already mapped the position to frame pixels.
+void button_changed(const SDL_MouseButtonEvent& b) {
+    mouse_driver_input_move(b.x, b.y);
+    if (b.state == SDL_PRESSED) held_buttons |= button_bit(b.button);
+    else held_buttons &= ~button_bit(b.button);
+    // Held buttons keep the pointer ours, so a drag that leaves the window still ends.
+    SDL_CaptureMouse(held_buttons ? SDL_TRUE : SDL_FALSE);
+    mouse_driver_input_buttons(held_buttons);
+}
+
+// Printable characters arrive as text; this handles the keys that have no text.
+void key_down(SDL_Keycode key) {
+    switch (key) {
     case SDLK_BACKSPACE: console_input_key(8); return;
     case SDLK_RETURN: case SDLK_KP_ENTER: console_input_key(13); return;
     case SDLK_ESCAPE: console_input_key(27); return;
@@ -71,7 +95,7 @@ void key_down(const SDL_KeyboardEvent& k) {
     default: break;
     }
     int scan = 0;
-    switch (k.keysym.sym) {
+    switch (key) {
     case SDLK_LEFT: scan = 75; break;
     case SDLK_RIGHT: scan = 77; break;
     case SDLK_UP: scan = 72; break;
@@ -83,48 +107,48 @@ void key_down(const SDL_KeyboardEvent& k) {
     case SDLK_INSERT: scan = 82; break;
     case SDLK_DELETE: scan = 83; break;
     default:
-        if (k.keysym.sym >= SDLK_F1 && k.keysym.sym <= SDLK_F10) scan = 59 + (k.keysym.sym - SDLK_F1);
+        if (key >= SDLK_F1 && key <= SDLK_F10) scan = 59 + (key - SDLK_F1);
     }
-    if (scan) {
-        console_input_key(0);
-        console_input_key(scan);
-    }
+    if (scan == 0) return;
+    console_input_key(0);
+    console_input_key(scan);
 }
 
-// Returns true if the event told the driver or the keyboard something new.
-bool handle(const SDL_Event& e) {
+void text_typed(const char* text) {
+    for (const char* c = text; *c; ++c)
+        if (*c >= ' ' && *c < 127) console_input_key(*c);
+}
+
+void handle(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT:
         if (close_handler) close_handler();
         host_exit(0);
-    case SDL_MOUSEMOTION: pointer_to_frame(e.motion.x, e.motion.y); return true;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        pointer_to_frame(e.button.x, e.button.y);
-        if (e.type == SDL_MOUSEBUTTONDOWN) held_buttons |= button_bit(e.button.button);
-        else held_buttons &= ~button_bit(e.button.button);
-        // Held buttons keep the pointer ours, so a drag that leaves the window still ends.
-        SDL_CaptureMouse(held_buttons ? SDL_TRUE : SDL_FALSE);
-        mouse_driver_input_buttons(held_buttons);
-        return true;
-    case SDL_TEXTINPUT:
-        for (const char* c = e.text.text; *c; ++c)
-            if (static_cast<unsigned char>(*c) < 128) console_input_key(*c);
-        return true;
-    case SDL_KEYDOWN: key_down(e.key); return true;
+    case SDL_MOUSEMOTION: mouse_driver_input_move(e.motion.x, e.motion.y); break;
+    case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: button_changed(e.button); break;
+    case SDL_TEXTINPUT: text_typed(e.text.text); break;
+    case SDL_KEYDOWN: key_down(e.key.keysym.sym); break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             frame_pending = true;
-        return false;
-    default: return false;
+        break;
+    default: break;
     }
 }
 
 }  // namespace
 
 bool host_open(std::string& error) {
+    // An editor window, not a game: the screen saver and the compositor carry on.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
+        return false;
+    }
+    if (display_missing()) {
+        error = "No available video device";
+        host_close();
         return false;
     }
     const int scale = window_scale();
@@ -139,10 +163,14 @@ bool host_open(std::string& error) {
         host_close();
         return false;
     }
+    // Letterboxes the frame, and maps pointer positions in events back to frame pixels.
     SDL_RenderSetLogicalSize(renderer, screen_width, screen_height);
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
-        frame_interval_ms = static_cast<Uint32>(std::max(1, 1000 / mode.refresh_rate));
+        frame_interval_ms = static_cast<Uint32>((1000 + mode.refresh_rate - 1) / mode.refresh_rate);
+    SDL_ShowCursor(SDL_DISABLE);
+    cursor_shown = false;
+    held_buttons = 0;
     SDL_StartTextInput();
     frame_pending = true;
     return true;
@@ -160,13 +188,11 @@ void host_close() {
 
 void host_pump(poll_kind) {
     if (!window) return;
+    const int wait_ms = show_frame();
     SDL_Event e;
-    bool news = false;
-    while (SDL_PollEvent(&e)) news = handle(e) || news;
-    show_frame();
-    // Nothing new: sleep on the event queue briefly instead of spinning, but wake for a frame
-    // that still has to be shown.
-    if (!news && SDL_WaitEventTimeout(&e, frame_pending ? 1 : 4)) handle(e);
+    if (!SDL_WaitEventTimeout(&e, wait_ms)) return;
+    do handle(e);
+    while (SDL_PollEvent(&e));
 }
 
 int host_terminal_key() {
@@ -182,7 +208,11 @@ int host_terminal_key() {
     }
     unsigned char c = 0;
     const ssize_t got = read(STDIN_FILENO, &c, 1);
-    if (terminal) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    if (terminal) {
+        // The rest of a key that sends several bytes (an arrow key) must not reach the shell.
+        tcflush(STDIN_FILENO, TCIFLUSH);
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    }
     return got == 1 ? c : -1;
 }
 

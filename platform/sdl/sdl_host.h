@@ -1,5 +1,8 @@
 #pragma once
-// The window host: the 640 x 480 frame in a resizable SDL window titled "Pulsora", scaled by
-// whole factors with its aspect kept, the system pointer as the mouse cursor, the window's
-// keyboard as the PC keyboard and the terminal for the text console. It does not support a
-// custom cursor image, mouse sensitivity settings or more than one window.
+// The window host: the 640 x 480 frame in a resizable SDL window titled "Pulsora", opened at the
+// largest whole scale that fits the display and letterboxed with its aspect kept when resized.
+// The system pointer stands in for the mouse cursor, the window's keyboard for the PC keyboard
+// (ASCII characters, Backspace, Enter, Tab, ESC, the cursor block and F1-F10) and the terminal
+// for the text console. Closing the window ends the program like Quit. It does not support a
+// custom cursor image, mouse sensitivity, motion counters beyond positions, characters outside
+// ASCII, the keypad's cursor keys with Num Lock off, or more than one window.
