@@ -69,10 +69,7 @@ void draw_dialog(const dialog_layout& d, button* buttons, const char* title, con
     buttons[0].draw();
     buttons[1].draw();
 
-    setfillstyle(SOLID_FILL, YELLOW);
-    bar(0, 468, 640, 480);
-    setcolor(BLACK);
-    outtextxy(10, 470, "Press Enter to accept, or ESC to cancel");
+    show_on_help_line("Press Enter to accept, or ESC to cancel");
 
     const int n = static_cast<int>(std::strlen(title));
     const int c = d.x + d.l / 2;

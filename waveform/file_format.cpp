@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
 #include "shell/text_dialog.h"
-#include "toolkit/mymouse.h"
 #include "toolkit/screen_services.h"
 #include "waveform/dataclass.h"
 
@@ -52,13 +50,10 @@ bool replace_file(const std::string& name, const std::vector<unsigned char>& byt
     return false;
 }
 
-// Left standing like a hint: the next poll over no button keeps it, a button's help replaces it.
+// The save ends with the pointer wherever the file-name dialog left it, mostly over no command
+// button; the message stands, like a dialog's hint, until the pointer rests on a button.
 void report_on_help_line(const std::string& message) {
-    hidden_cursor hidden;
-    setfillstyle(SOLID_FILL, YELLOW);
-    bar(0, 468, 640, 480);
-    setcolor(BLACK);
-    outtextxy(10, 470, message.c_str());
+    show_on_help_line(message.c_str());
     blanked = 1;
 }
 
