@@ -207,40 +207,52 @@ TEST_F(clipboard, nothing_is_stored_or_restored_while_undo_is_disabled) {
     EXPECT_EQ(all_samples(), before);
 }
 
-// A directory in the file's place makes it impossible to write.
+// A directory where the file, or the new file written beside it, should go makes writing
+// impossible. An old file there stays as it was.
 TEST_F(clipboard, an_unwritable_cut_buffer_changes_nothing_and_says_so) {
-    const std::string message = "Could not write the cut buffer pulsora.tmp";
     struct { const char* what; void (dataclass::*operation)(); } cases[] = {
         {"Cut", &dataclass::cut},
         {"Copy", &dataclass::copy},
         {"Delete unselct", &dataclass::kill_the_rest},
         {"Flip X", &dataclass::flip_x},
     };
-    std::filesystem::create_directory("pulsora.tmp");
-    undo_mode = 1;
-    for (const auto& c : cases) {
-        setfillstyle(SOLID_FILL, RED);
-        bar(0, 468, 639, 479);
-        select(100, 300);
-        const bytes before = all_samples();
-        (d.get()->*c.operation)();
-        EXPECT_EQ(all_samples(), before) << c.what;
-        EXPECT_EQ(d->vmark[0], 100) << c.what;
-        EXPECT_EQ(d->vmark[1], 300) << c.what;
-        EXPECT_FALSE(std::filesystem::exists("pulundo.tmp")) << c.what;
-        expect_help_line(message);
+    const bytes old_buffer = cut_buffer_of({1, 2, 3});
+    for (const char* blocked : {"pulsora.tmp", "pulsora.tmp.part"}) {
+        std::filesystem::remove_all("pulsora.tmp");
+        if (std::string(blocked) != "pulsora.tmp") write_file_bytes("pulsora.tmp", old_buffer);
+        std::filesystem::create_directory(blocked);
+        undo_mode = 1;
+        for (const auto& c : cases) {
+            setfillstyle(SOLID_FILL, RED);
+            bar(0, 468, 639, 479);
+            select(100, 300);
+            const bytes before = all_samples();
+            (d.get()->*c.operation)();
+            EXPECT_EQ(all_samples(), before) << c.what << " " << blocked;
+            EXPECT_EQ(d->vmark[0], 100) << c.what;
+            EXPECT_EQ(d->vmark[1], 300) << c.what;
+            EXPECT_FALSE(std::filesystem::exists("pulundo.tmp")) << c.what;
+            if (std::string(blocked) != "pulsora.tmp") {
+                EXPECT_EQ(read_file_bytes("pulsora.tmp"), old_buffer) << c.what;
+            }
+            expect_help_line("Could not write the cut buffer pulsora.tmp");
+        }
+        std::filesystem::remove_all(blocked);
     }
 }
 
 TEST_F(clipboard, an_unwritable_undo_file_lets_the_operation_go_ahead_and_says_so) {
-    std::filesystem::create_directory("pulundo.tmp");
     undo_mode = 1;
+    d->undo();
+    const bytes old_snapshot = read_file_bytes("pulundo.tmp");
+    std::filesystem::create_directory("pulundo.tmp.part");
     setfillstyle(SOLID_FILL, RED);
     bar(0, 468, 639, 479);
     select(100, 104);
     d->data[99] = 127;
     d->sine();
     EXPECT_EQ(samples(100, 104), (bytes{64, 126, 189, 127}));
+    EXPECT_EQ(read_file_bytes("pulundo.tmp"), old_snapshot);
     expect_help_line("Undo unavailable: could not write pulundo.tmp");
 }
 

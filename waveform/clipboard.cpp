@@ -5,10 +5,12 @@
 #include <cstring>
 #include <fstream>
 #include <string_view>
+#include <vector>
 
 #include "shell/pulsora.h"
 #include "toolkit/screen_services.h"
 #include "waveform/dataclass.h"
+#include "waveform/replace_file.h"
 
 namespace {
 
@@ -23,14 +25,11 @@ void report_failure(const char* message) {
     blanked = 0;
 }
 
-// Creates or replaces the file with `head` followed by `count` bytes. False if any of it
-// could not be written.
+// The file `head` followed by `count` bytes, in place of any old one.
 bool write_file(const char* name, std::string_view head, const std::uint8_t* bytes, int count) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(head.data(), static_cast<std::streamsize>(head.size()));
-    out.write(reinterpret_cast<const char*>(bytes), count);
-    out.close();
-    return !out.fail();
+    std::vector<unsigned char> contents(head.begin(), head.end());
+    contents.insert(contents.end(), bytes, bytes + count);
+    return replace_file(name, contents);
 }
 
 }  // namespace

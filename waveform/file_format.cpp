@@ -11,6 +11,7 @@
 #include "shell/text_dialog.h"
 #include "toolkit/screen_services.h"
 #include "waveform/dataclass.h"
+#include "waveform/replace_file.h"
 
 namespace {
 
@@ -36,18 +37,6 @@ std::vector<unsigned char> wfm_bytes(const dataclass& wave) {
     for (int i = 0; i < n; ++i) bytes.push_back(static_cast<unsigned char>(255 - wave.data[i]));
     bytes.push_back(0);
     return bytes;
-}
-
-// The new file is written completely beside the old one before it takes the old one's place,
-// so a full disk or a failed write leaves the previous file as it was.
-bool replace_file(const std::string& name, const std::vector<unsigned char>& bytes) {
-    const std::string temporary = name + ".part";
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (out && std::rename(temporary.c_str(), name.c_str()) == 0) return true;
-    std::remove(temporary.c_str());
-    return false;
 }
 
 // The save ends with the pointer wherever the file-name dialog left it, mostly over no command
