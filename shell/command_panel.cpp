@@ -76,7 +76,7 @@ int buttons_check(button* buttonarray, int numtocheck) {
         if (r == 93) waspressed = n;
         if (r == 0) ++notpressed;
     }
-    if (notpressed == numtocheck && blanked == 0) {
+    if (notpressed == numtocheck && blanked == 0 && !help_line_held()) {
         hidden_cursor hidden;
         setfillstyle(SOLID_FILL, YELLOW);
         bar(0, 468, 640, 480);

@@ -121,7 +121,7 @@ void dispatch(int button_pushed, dataclass& data, button* buttons, int& newspeed
 void reset_globals() {
     undo_mode = 0;
     mouse_x = mouse_y = mouse_button = 0;
-    blanked = 0;
+    reset_help_line();
     button::forget_help();
     restart_noise();
 }

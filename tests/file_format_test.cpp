@@ -367,16 +367,16 @@ TEST(file_format, a_confirmed_header_stays_when_the_file_name_is_cancelled) {
     EXPECT_TRUE(files_here().empty());
 }
 
-TEST(file_format, a_file_that_cannot_be_written_is_reported_until_a_button_is_pointed_at) {
+TEST(file_format, a_file_that_cannot_be_written_is_reported_until_the_pointer_moves) {
     scratch_directory dir;
     auto s = at_the_header_question(past_intro());
     s.key(enter).move(0, 0);
     wait_for_text_dialog(s, "Enter file name:", 8);
     // Typed with the pointer resting on OK, then OK clicked: the help line shows OK's help
-    // right up to the failure, and the pointer is over no command button afterwards.
+    // right up to the failure; the report then stands although no button is under the pointer.
     for (int i = 0; i < 7; ++i) s.key(8).move(320, 125);
     for (char c : std::string("no/such")) s.key(c).move(320, 125);
-    s.click(320, 125).move(321, 125).move(322, 125).call([] {
+    s.click(320, 125).move(320, 125).call([] {
         EXPECT_EQ(pixel(0, 468), YELLOW);
         EXPECT_EQ(pixel(639, 479), YELLOW);
         EXPECT_TRUE(shows_text(10, 470, "Could not write no/such.wfm", BLACK));

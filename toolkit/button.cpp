@@ -83,7 +83,7 @@ int button::mouseover() {
         click();
         return 93;
     }
-    if (help == help_on_line && blanked == 0) return 107;
+    if ((help == help_on_line && blanked == 0) || help_line_held()) return 107;
     show_on_help_line(help);
     blanked = 0;
     help_on_line = help;

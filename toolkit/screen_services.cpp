@@ -5,6 +5,11 @@
 
 int blanked = 0;
 
+namespace {
+bool report_standing = false;
+int report_x = 0, report_y = 0;
+}
+
 void box(int x, int y, int l, int h) {
     hidden_cursor hidden;
     setfillstyle(SOLID_FILL, CYAN);
@@ -23,6 +28,24 @@ void show_on_help_line(const char* text) {
     bar(0, 468, 640, 480);
     setcolor(BLACK);
     outtextxy(10, 470, text);
+}
+
+void report_on_help_line(const char* text) {
+    show_on_help_line(text);
+    blanked = 0;
+    report_standing = true;
+    report_x = mouse_x;
+    report_y = mouse_y;
+}
+
+bool help_line_held() {
+    if (report_standing && (mouse_x != report_x || mouse_y != report_y)) report_standing = false;
+    return report_standing;
+}
+
+void reset_help_line() {
+    blanked = 0;
+    report_standing = false;
 }
 
 void mouse_wait() {

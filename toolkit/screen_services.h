@@ -8,6 +8,13 @@ extern int blanked;
 void box(int x, int y, int l, int h);
 // Writes `text` in BLACK on a freshly cleared YELLOW help line. The caller sets `blanked`.
 void show_on_help_line(const char* text);
+// Writes a report the user must see; it stands, whatever the pointer is over, until the
+// pointer moves (onto another button or empty space, if it rests on a button).
+void report_on_help_line(const char* text);
+// True while a report stands: the pointer has not moved since it was written.
+bool help_line_held();
+// The help line's state at program start: not yet painted, no report.
+void reset_help_line();
 // Poll until some mouse button is down / until all are up; at least one poll each.
 void mouse_wait();
 void mouse_wait_up();

@@ -19,12 +19,6 @@ const char* const undo_name = "pulundo.tmp";
 constexpr int undo_length = last_sample;  // the snapshot holds samples 0 to 32699
 constexpr int max_count_digits = 9;       // far more than any count written, and no overflow
 
-// A failure the user must know about stands on the help line until the pointer moves on.
-void report_failure(const char* message) {
-    show_on_help_line(message);
-    blanked = 0;
-}
-
 // The file `head` followed by `count` bytes, in place of any old one.
 bool write_file(const char* name, std::string_view head, const std::uint8_t* bytes, int count) {
     std::vector<unsigned char> contents(head.begin(), head.end());
@@ -39,7 +33,7 @@ bool write_selection_to_cut_buffer(const dataclass& d) {
     char count[16];
     const int digits = std::snprintf(count, sizeof count, "%d", length);
     if (write_file(cut_buffer_name, {count, static_cast<size_t>(digits)}, d.data + d.vmark[0], length)) return true;
-    report_failure("Could not write the cut buffer pulsora.tmp");
+    report_on_help_line("Could not write the cut buffer pulsora.tmp");
     return false;
 }
 
@@ -121,7 +115,7 @@ void dataclass::kill_the_rest() {
 
 void dataclass::undo() {
     if (undo_mode == 0) return;
-    if (!write_file(undo_name, {}, data, undo_length)) report_failure("Undo unavailable: could not write pulundo.tmp");
+    if (!write_file(undo_name, {}, data, undo_length)) report_on_help_line("Undo unavailable: could not write pulundo.tmp");
 }
 
 void dataclass::undo_button() {

@@ -39,13 +39,6 @@ std::vector<unsigned char> wfm_bytes(const dataclass& wave) {
     return bytes;
 }
 
-// The save ends with the pointer wherever the file-name dialog left it, mostly over no command
-// button; the message stands, like a dialog's hint, until the pointer rests on a button.
-void report_on_help_line(const std::string& message) {
-    show_on_help_line(message.c_str());
-    blanked = 1;
-}
-
 // Reads a WFM file into `wave`. A file that cannot be opened, ends inside its head or claims
 // more samples than the store holds changes nothing.
 void read_wfm(dataclass& wave, const char* filename) {
@@ -83,7 +76,7 @@ void dataclass::save() {
     const char* typed = get_string("SAVE WAVEFORM", "Enter file name:", 8, default_name.c_str());
     if (std::strcmp(typed, cancel_sentinel) == 0 || typed[0] == '\0') return;
     std::snprintf(file_name, sizeof file_name, "%s.wfm", typed);
-    if (!replace_file(file_name, wfm_bytes(*this))) report_on_help_line(std::string("Could not write ") + file_name);
+    if (!replace_file(file_name, wfm_bytes(*this))) report_on_help_line((std::string("Could not write ") + file_name).c_str());
 }
 
 void dataclass::load(const char* filename) {
