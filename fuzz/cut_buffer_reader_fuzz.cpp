@@ -12,8 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (size < 5) return 0;
     enter_scratch_directory();
     write_input_file("pulsora.tmp", bytes + 5, size - 5);
+    static const dataclass fresh;
     static dataclass d;
-    d = dataclass{};
+    d = fresh;
     mark_unused_samples(d);
     const int a = marker_from(bytes), b = marker_from(bytes + 2);
     d.vmark[0] = static_cast<std::int16_t>(std::min(a, b));

@@ -12,6 +12,13 @@ namespace {
 
 constexpr std::uint8_t unused_pattern(int i) { return static_cast<std::uint8_t>(i * 7 + 3); }
 
+std::filesystem::path scratch;
+
+void remove_scratch() {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+}
+
 [[noreturn]] void out_of_range(const char* what, double value) {
     std::fprintf(stderr, "out of range: %s = %g\n", what, value);
     std::abort();
@@ -22,8 +29,14 @@ constexpr std::uint8_t unused_pattern(int i) { return static_cast<std::uint8_t>(
 void enter_scratch_directory() {
     static bool entered = false;
     if (entered) return;
-    std::string pattern = (std::filesystem::temp_directory_path() / "pulsora-fuzz-XXXXXX").string();
+    // Memory-backed where there is one: every input is written to a file and read back.
+    std::error_code no_shm;
+    const auto base = std::filesystem::is_directory("/dev/shm", no_shm) ? std::filesystem::path("/dev/shm")
+                                                                        : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "pulsora-fuzz-XXXXXX").string();
     if (!mkdtemp(pattern.data()) || chdir(pattern.c_str()) != 0) std::abort();
+    scratch = pattern;
+    std::atexit(remove_scratch);
     entered = true;
 }
 

@@ -5,8 +5,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     enter_scratch_directory();
     write_input_file("pulundo.tmp", bytes, size);
+    static const dataclass fresh;
     static dataclass d;
-    d = dataclass{};
+    d = fresh;
     mark_unused_samples(d);
     undo_mode = 1;
     d.undo_button();

@@ -4,8 +4,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     enter_scratch_directory();
     write_input_file("input.wfm", bytes, size);
+    static const dataclass fresh;
     static dataclass d;
-    d = dataclass{};
+    d = fresh;
     mark_unused_samples(d);
     d.load("input.wfm");
     check_record_ranges(d);

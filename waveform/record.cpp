@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "waveform/dataclass.h"
@@ -14,5 +15,5 @@ int dataclass::screenx_2_x(int x) const {
 }
 
 void dataclass::clear(int start, int end) {
-    for (int i = start; i <= end; ++i) data[i] = 127;
+    if (start <= end) std::fill(data + start, data + end + 1, std::uint8_t{127});
 }
