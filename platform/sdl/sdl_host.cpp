@@ -18,8 +18,9 @@
 namespace {
 
 // A poll that finds nothing new sleeps on the event queue at most this long; any event ends the
-// sleep at once, so input is never delayed by it.
-constexpr int idle_wait_ms = 8;
+// sleep at once, so input is never delayed by it. Each wake-up of an idle program costs about
+// 0.1 ms of a virtual machine's core, so this keeps such a program well under 2% of one.
+constexpr int idle_wait_ms = 10;
 
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
@@ -30,6 +31,7 @@ Uint32 last_shown = 0;
 bool frame_pending = false;  // the window does not show the current frame yet
 bool cursor_shown = false;
 int held_buttons = 0;
+poll_kind last_poll = poll_kind::mouse;
 
 // The largest whole factor by which the frame fits the display's usable area, leaving room for
 // the window's frame.
@@ -186,8 +188,14 @@ void host_close() {
     SDL_Quit();
 }
 
-void host_pump(poll_kind) {
+void host_pump(poll_kind kind) {
     if (!window) return;
+    // A keyboard test right after a mouse poll belongs to the same pass of the program's loop,
+    // whose mouse poll has just taken in all that was waiting; looking again would only double
+    // the wake-ups of an idle program. A loop that reads the keyboard alone still waits here.
+    const bool same_pass = kind == poll_kind::keyboard && last_poll == poll_kind::mouse;
+    last_poll = kind;
+    if (same_pass) return;
     const int wait_ms = show_frame();
     SDL_Event e;
     if (!SDL_WaitEventTimeout(&e, wait_ms)) return;

@@ -4,5 +4,6 @@
 // The system pointer stands in for the mouse cursor, the window's keyboard for the PC keyboard
 // (ASCII characters, Backspace, Enter, Tab, ESC, the cursor block and F1-F10) and the terminal
 // for the text console. Closing the window ends the program like Quit. It does not support a
-// custom cursor image, mouse sensitivity, motion counters beyond positions, characters outside
-// ASCII, the keypad's cursor keys with Num Lock off, or more than one window.
+// custom cursor image, mouse sensitivity, characters outside ASCII, the keypad's cursor keys
+// with Num Lock off or more than one window; a window destroyed by another program, rather than
+// closed, ends the program without the undo file.
