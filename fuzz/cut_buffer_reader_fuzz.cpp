@@ -10,12 +10,7 @@ int marker_from(const std::uint8_t* b) { return (b[0] | (b[1] << 8)) % (last_sam
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     if (size < 5) return 0;
-    enter_scratch_directory();
-    write_input_file("pulsora.tmp", bytes + 5, size - 5);
-    static const dataclass fresh;
-    static dataclass d;
-    d = fresh;
-    mark_unused_samples(d);
+    dataclass& d = record_for_input("pulsora.tmp", bytes + 5, size - 5);
     const int a = marker_from(bytes), b = marker_from(bytes + 2);
     d.vmark[0] = static_cast<std::int16_t>(std::min(a, b));
     d.vmark[1] = static_cast<std::int16_t>(std::max(a, b));

@@ -24,8 +24,6 @@ void remove_scratch() {
     std::abort();
 }
 
-}  // namespace
-
 void enter_scratch_directory() {
     static bool entered = false;
     if (entered) return;
@@ -49,6 +47,18 @@ void write_input_file(const char* name, const std::uint8_t* bytes, std::size_t s
 
 void mark_unused_samples(dataclass& d) {
     for (int i = last_sample + 1; i < static_cast<int>(sizeof d.data); ++i) d.data[i] = unused_pattern(i);
+}
+
+}  // namespace
+
+dataclass& record_for_input(const char* file_name, const std::uint8_t* bytes, std::size_t size) {
+    enter_scratch_directory();
+    write_input_file(file_name, bytes, size);
+    static const dataclass fresh;
+    static dataclass d;
+    d = fresh;
+    mark_unused_samples(d);
+    return d;
 }
 
 void check_record_ranges(const dataclass& d) {

@@ -3,12 +3,7 @@
 #include "shell/pulsora.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    enter_scratch_directory();
-    write_input_file("pulundo.tmp", bytes, size);
-    static const dataclass fresh;
-    static dataclass d;
-    d = fresh;
-    mark_unused_samples(d);
+    dataclass& d = record_for_input("pulundo.tmp", bytes, size);
     undo_mode = 1;
     d.undo_button();
     check_record_ranges(d);

@@ -2,12 +2,7 @@
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    enter_scratch_directory();
-    write_input_file("input.wfm", bytes, size);
-    static const dataclass fresh;
-    static dataclass d;
-    d = fresh;
-    mark_unused_samples(d);
+    dataclass& d = record_for_input("input.wfm", bytes, size);
     d.load("input.wfm");
     check_record_ranges(d);
     return 0;

@@ -34,14 +34,7 @@ void button::setup(int newx, int newy, int newl, int newh, int newmomentary, int
 void button::draw() {
     hidden_cursor hidden;
     const int offset = indented == 1 ? 5 : 2;
-    setfillstyle(SOLID_FILL, face);
-    bar(x, y, x + l, y + h);
-    setcolor(bottomright);
-    for (int k = 1; k <= 3; ++k) line(x - k, y + h + k, x + l + k, y + h + k);
-    for (int k = 1; k <= 3; ++k) line(x + l + k, y - k, x + l + k, y + h + k);
-    setcolor(topleft);
-    for (int k = 1; k <= 3; ++k) line(x - k, y - k, x + l + k, y - k);
-    for (int k = 1; k <= 3; ++k) line(x - k, y - k, x - k, y + h + k);
+    bevelled_face(x, y, l, h, face, topleft, bottomright);
 
     setcolor(inactive ? DARKGRAY : indented * WHITE);
     int textx = x + offset;

@@ -10,16 +10,20 @@ bool report_standing = false;
 int report_x = 0, report_y = 0;
 }
 
-void box(int x, int y, int l, int h) {
-    hidden_cursor hidden;
-    setfillstyle(SOLID_FILL, CYAN);
+void bevelled_face(int x, int y, int l, int h, int face, int light, int dark) {
+    setfillstyle(SOLID_FILL, face);
     bar(x, y, x + l, y + h);
-    setcolor(BLUE);
+    setcolor(dark);
     for (int k = 1; k <= 3; ++k) line(x - k, y + h + k, x + l + k, y + h + k);
     for (int k = 1; k <= 3; ++k) line(x + l + k, y - k, x + l + k, y + h + k);
-    setcolor(LIGHTCYAN);
+    setcolor(light);
     for (int k = 1; k <= 3; ++k) line(x - k, y - k, x + l + k, y - k);
     for (int k = 1; k <= 3; ++k) line(x - k, y - k, x - k, y + h + k);
+}
+
+void box(int x, int y, int l, int h) {
+    hidden_cursor hidden;
+    bevelled_face(x, y, l, h, CYAN, LIGHTCYAN, BLUE);
 }
 
 void show_on_help_line(const char* text) {

@@ -4,7 +4,10 @@
 // 1 while the help line is plain yellow with no help text on it.
 extern int blanked;
 
-// A CYAN face from (x, y) to (x + l, y + h) with a three-pixel raised bevel around it.
+// A face from (x, y) to (x + l, y + h) with a three-pixel bevel around it: `dark` below and to
+// the right, then `light` above and to the left, which also takes the two mixed corners.
+void bevelled_face(int x, int y, int l, int h, int face, int light, int dark);
+// A CYAN face with a raised LIGHTCYAN and BLUE bevel.
 void box(int x, int y, int l, int h);
 // Writes `text` in BLACK on a freshly cleared YELLOW help line. The caller sets `blanked`.
 void show_on_help_line(const char* text);
