@@ -3,7 +3,10 @@
 #include <filesystem>
 
 #include "platform/graphics.h"
+#include "shell/pulsora.h"
+#include "tests/support/dialog_helpers.h"
 #include "tests/support/harness.h"
+#include "waveform/dataclass.h"
 
 namespace {
 
@@ -131,6 +134,27 @@ TEST(panel, clock_button_cycles_high_low_medium_high) {
         press_command(s, 1).move(10, 300);
         s.call([text] { EXPECT_TRUE(shows_text(320, 334, text, BLACK)) << text; });
     }
+    s.close();
+    run_ok(s);
+}
+
+// A loaded file can carry a clock code outside the cycle; the first press of the run then
+// chooses High.
+TEST(panel, clock_button_after_loading_an_unknown_code_chooses_high) {
+    scratch_directory dir;
+    const std::string odd = std::string(58, ' ') + std::string("\x0a\0\x05\0\x01\0", 6)  // 10 samples, clock 5
+                            + std::string(11, '\x80');
+    write_file_bytes("ODD.WFM", {odd.begin(), odd.end()});
+    auto s = past_intro();
+    press_command(s, 22);
+    wait_for_file_requester(s);
+    s.click(246, 176).move(10, 300);  // Load the highlighted (only) file
+    s.call([] { EXPECT_EQ(running_waveform()->clock_speed, 5); });
+    press_command(s, 1).move(10, 300);
+    s.call([] {
+        EXPECT_EQ(running_waveform()->clock_speed, 6);
+        EXPECT_TRUE(shows_text(320, 334, "Clock speed: High (62Hz to 1MHz)", BLACK));
+    });
     s.close();
     run_ok(s);
 }
