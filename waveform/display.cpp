@@ -38,7 +38,6 @@ void clock_range(dataclass& d) {
 }  // namespace
 
 void dataclass::draw_wave() {
-    setcolor(WHITE);
     for (int c = 0; c < window_columns; ++c) {
         const int i = screenx_2_x(c);
         if (i > last_sample || i < 0) break;
