@@ -6,6 +6,7 @@
 #include "toolkit/mymouse.h"
 #include "toolkit/screen_services.h"
 #include "waveform/dataclass.h"
+#include "waveform/wfm_codec.h"
 
 namespace {
 
@@ -24,15 +25,14 @@ void number_at(int x, int y, int value) {
 
 void clock_range(dataclass& d) {
     const char* range = nullptr;
-    float samples_per_second = 0;
     switch (d.clock_speed) {
-    case 6: range = "High (62Hz to 1MHz)"; samples_per_second = 2000000.0f; break;
-    case 0: range = "Medium (16Hz to 61.999Hz)"; samples_per_second = 250000.0f; break;
-    case 2: range = "Low (0.24Hz to 15.999Hz)"; samples_per_second = 7812.5f; break;
+    case 6: range = "High (62Hz to 1MHz)"; break;
+    case 0: range = "Medium (16Hz to 61.999Hz)"; break;
+    case 2: range = "Low (0.24Hz to 15.999Hz)"; break;
     default: return;
     }
     std::snprintf(d.speed, sizeof d.speed, "%s", range);
-    d.clockspeed = samples_per_second;
+    d.clockspeed = static_cast<float>(clock_range_of(d.clock_speed).rate);
 }
 
 }  // namespace
