@@ -9,19 +9,11 @@
 #include "shell/text_dialog.h"
 #include "toolkit/screen_services.h"
 #include "waveform/dataclass.h"
+#include "waveform/record_wfm.h"
 #include "waveform/replace_file.h"
 #include "waveform/wfm_codec.h"
 
 namespace {
-
-wfm_waveform as_wfm(const dataclass& wave) {
-    wfm_waveform wfm;
-    wfm.header.assign(wave.header, strnlen(wave.header, wfm_header_field));
-    wfm.samples.assign(wave.data, wave.data + wave.vmark[2]);
-    wfm.clock_code = wave.clock_speed;
-    wfm.reserved = wave.reserved;
-    return wfm;
-}
 
 // Reads a WFM file into `wave`. A file that cannot be opened, ends inside its head or claims
 // more samples than the store holds changes nothing.
@@ -32,9 +24,21 @@ void read_wfm(dataclass& wave, const char* filename) {
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     const wfm_decoded decoded = decode_wfm(bytes);
-    if (!wfm_load_problem(decoded).empty()) return;
+    if (wfm_load_problem(decoded).empty()) take_wfm(wave, decoded.wave);
+}
 
-    const auto& wfm = decoded.wave;
+}  // namespace
+
+wfm_waveform as_wfm(const dataclass& wave) {
+    wfm_waveform wfm;
+    wfm.header.assign(wave.header, strnlen(wave.header, wfm_header_field));
+    wfm.samples.assign(wave.data, wave.data + wave.vmark[2]);
+    wfm.clock_code = wave.clock_speed;
+    wfm.reserved = wave.reserved;
+    return wfm;
+}
+
+void take_wfm(dataclass& wave, const wfm_waveform& wfm) {
     const int n = static_cast<int>(wfm.samples.size());
     wave.clear(0, last_sample);
     std::memset(wave.header, 0, sizeof wave.header);
@@ -46,8 +50,6 @@ void read_wfm(dataclass& wave, const char* filename) {
     wave.vmark[0] = 0;
     wave.vmark[1] = static_cast<std::int16_t>(n / 2);
 }
-
-}  // namespace
 
 void dataclass::save() {
     // The name less its extension; a name too short to have one offers nothing.
