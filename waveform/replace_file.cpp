@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
-bool replace_file(const std::string& name, const std::vector<unsigned char>& bytes) {
+bool replace_file(const std::string& name, std::span<const unsigned char> bytes) {
     const std::string temporary = name + ".part";
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     if (!out) return false;  // and whatever stands in its place is not ours to remove

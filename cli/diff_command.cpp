@@ -1,0 +1,9 @@
+// diff: being built.
+#include <CLI/CLI.hpp>
+
+#include "cli/commands.h"
+#include "cli/tool_error.h"
+
+void add_diff_command(CLI::App& app) {
+    app.add_subcommand("diff", "Not yet available")->callback([] { throw bad_input("not yet available"); });
+}

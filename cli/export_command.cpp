@@ -1,0 +1,9 @@
+// export: being built.
+#include <CLI/CLI.hpp>
+
+#include "cli/commands.h"
+#include "cli/tool_error.h"
+
+void add_export_command(CLI::App& app) {
+    app.add_subcommand("export", "Not yet available")->callback([] { throw bad_input("not yet available"); });
+}

@@ -1,0 +1,9 @@
+// render: being built.
+#include <CLI/CLI.hpp>
+
+#include "cli/commands.h"
+#include "cli/tool_error.h"
+
+void add_render_command(CLI::App& app) {
+    app.add_subcommand("render", "Not yet available")->callback([] { throw bad_input("not yet available"); });
+}
