@@ -13,3 +13,6 @@ void add_export_command(CLI::App& app);
 void add_import_command(CLI::App& app);
 void add_render_command(CLI::App& app);
 void add_diff_command(CLI::App& app);
+void add_gen_command(CLI::App& app);
+void add_edit_command(CLI::App& app);
+void add_spectrum_command(CLI::App& app);

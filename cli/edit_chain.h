@@ -2,7 +2,6 @@
 // A chain of operations on a waveform, given as words on the command line: the editor's own
 // commands, run on an editor record with the editor's own code, and a few more.
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,18 +9,13 @@
 
 class dataclass;
 
-class edit_error : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 struct edit_operation {
     std::string text;                       // as given: "shift-up 3"
-    std::function<void(dataclass&)> apply;  // throws edit_error when it cannot be done
+    std::function<void(dataclass&)> apply;  // throws a tool_error when it cannot be done
 };
 
-// The operations the words name, in order. Throws edit_error for an unknown name or a missing
-// or bad argument.
+// The operations the words name, in order. Throws a tool_error for an unknown name or a
+// missing or bad argument. The file of a concat is read here.
 std::vector<edit_operation> parse_operations(const std::vector<std::string>& words);
 
 struct edit_markers {
@@ -29,7 +23,11 @@ struct edit_markers {
     int upper_level = 63, lower_level = -65;   // the two horizontal markers, as levels
 };
 
-// Runs the chain on `wave` as the editor would with these markers. Throws edit_error, naming
-// the operation, when one cannot be done. The user's cut buffer and undo files are not touched.
+// "A:B" as two whole numbers (either may be negative); false if it is not that.
+bool parse_number_pair(const std::string& text, int& a, int& b);
+
+// Runs the chain on `wave` as the editor would with these markers. Throws a tool_error, naming
+// the operation, when one cannot be done. An operation that changes the length selects the
+// whole of its result. The user's cut buffer and undo files are not touched.
 wfm_waveform run_operations(const wfm_waveform& wave, const edit_markers& markers,
                             const std::vector<edit_operation>& operations);

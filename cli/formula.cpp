@@ -7,6 +7,8 @@
 #include <random>
 #include <sstream>
 
+#include "cli/tool_error.h"
+
 namespace {
 
 // The phase within its period, 0 up to 1, for any x.
@@ -79,16 +81,16 @@ std::string parse_problem(const mu::ParserError& e) {
 
 // muParser counts positions from 0 and puts the end of the formula one past its last
 // character; a user counts columns from 1 and wants the end at the end.
-formula_error parse_error(const mu::ParserError& e, const std::string& formula) {
-    if (e.GetCode() == mu::ecEMPTY_EXPRESSION) return formula_error("the formula is empty");
+tool_error parse_error(const mu::ParserError& e, const std::string& formula) {
+    if (e.GetCode() == mu::ecEMPTY_EXPRESSION) return bad_input("the formula is empty");
     const int position = e.GetPos();
-    if (position < 0) return formula_error(parse_problem(e));
+    if (position < 0) return bad_input(parse_problem(e));
     const auto column = std::min<std::size_t>(static_cast<std::size_t>(position), formula.size()) + 1;
-    return formula_error("at column " + std::to_string(column) + ": " + parse_problem(e));
+    return bad_input("at column " + std::to_string(column) + ": " + parse_problem(e));
 }
 
-formula_error sample_error(int i, const std::string& problem) {
-    return formula_error("at sample " + std::to_string(i) + ": " + problem);
+tool_error sample_error(int i, const std::string& problem) {
+    return bad_input("at sample " + std::to_string(i) + ": " + problem);
 }
 
 }  // namespace
@@ -128,7 +130,7 @@ std::vector<double> evaluate_formula(const std::string& formula, int length, dou
             throw sample_error(k, e.GetMsg());
         }
         if (k == 0 && parser.GetNumResults() != 1)
-            throw formula_error("the formula gives more than one value: a ',' outside a function's arguments");
+            throw bad_input("the formula gives more than one value: a ',' outside a function's arguments");
         if (std::isnan(value)) throw sample_error(k, "the formula gives no number (a log or root of a negative number, or 0/0)");
         if (std::isinf(value)) throw sample_error(k, "the formula gives infinity (a division by zero, log(0) or an overflow)");
         values[static_cast<std::size_t>(k)] = value;

@@ -4,6 +4,13 @@
 #include <complex>
 #include <numbers>
 
+namespace {
+
+// Far above the rounding of a sum of 32700 levels, far below any harmonic 8-bit samples make.
+constexpr double rounding_residue = 1e-9;
+
+}  // namespace
+
 loop_spectrum analyse_loop(std::span<const double> levels, double rate, int count) {
     loop_spectrum spectrum;
     const auto n = levels.size();
@@ -32,7 +39,9 @@ loop_spectrum analyse_loop(std::span<const double> levels, double rate, int coun
         h.number = static_cast<int>(k);
         h.frequency = static_cast<double>(k) * rate / static_cast<double>(n);
         h.amplitude = scale * std::abs(sum) / static_cast<double>(n);
-        h.phase = std::arg(sum) * 180 / std::numbers::pi;
+        // What is left of a harmonic that the samples do not hold is rounding: it is none.
+        if (h.amplitude < rounding_residue) h.amplitude = 0;
+        else h.phase = std::arg(sum) * 180 / std::numbers::pi;
         spectrum.harmonics.push_back(h);
     }
     return spectrum;

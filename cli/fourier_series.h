@@ -8,7 +8,7 @@ struct harmonic {
     int number = 0;           // k
     double frequency = 0;     // hertz
     double amplitude = 0;     // peak, in levels
-    double phase = 0;         // degrees, of the cosine at the loop's start: sin(2 pi x) is -90
+    double phase = 0;         // degrees, of the cosine at the loop's start: sin(2 pi x) is -90; 0 when silent
 };
 
 struct loop_spectrum {
@@ -20,7 +20,8 @@ struct loop_spectrum {
 // repeat), summed directly: O(count * N).
 loop_spectrum analyse_loop(std::span<const double> levels, double rate, int count);
 
-// Harmonic k's level in dB relative to the fundamental; NaN when the fundamental is silent.
+// Harmonic k's level in dB relative to the fundamental: -infinity when it is silent, NaN when
+// the fundamental is.
 double relative_db(const loop_spectrum& spectrum, const harmonic& h);
 // Total harmonic distortion of the harmonics found: their RMS over the fundamental's, as a
 // ratio; NaN when the fundamental is silent or there is none.

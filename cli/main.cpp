@@ -27,6 +27,9 @@ int main(int argc, char** argv) {
         add_import_command,
         add_render_command,
         add_diff_command,
+        add_gen_command,
+        add_edit_command,
+        add_spectrum_command,
     };
     for (const command_adder add : commands) add(app);
     try {
