@@ -27,16 +27,16 @@ bool parse_whole(const std::string& text, number& value) {
     return error == std::errc() && stop == end;
 }
 
-int count_argument(const std::string& name, const std::string& text, int least) {
+int count_argument(const std::string& text, int least) {
     int value = 0;
     if (!parse_whole(text, value) || value < least)
-        throw bad_input(name + ": '" + text + "' is not a whole number of at least " + std::to_string(least));
+        throw bad_input("'" + text + "' is not a whole number of at least " + std::to_string(least));
     return value;
 }
 
-double number_argument(const std::string& name, const std::string& text) {
+double number_argument(const std::string& text) {
     double value = 0;
-    if (!parse_whole(text, value) || !std::isfinite(value)) throw bad_input(name + ": '" + text + "' is not a number");
+    if (!parse_whole(text, value) || !std::isfinite(value)) throw bad_input("'" + text + "' is not a number");
     return value;
 }
 
@@ -84,28 +84,28 @@ action reshape(std::function<void(std::vector<std::uint8_t>&)> change) {
 }
 
 struct operation_kind {
-    int arguments;
-    std::function<action(const std::string& name, const std::string& argument)> make;
+    int arguments;   // 0 or 1
+    std::function<action(const std::string& argument)> make;
 };
 
 // The editor's command that a button press runs, with no argument.
 operation_kind press(void (dataclass::*command)()) {
-    return {0, [command](const std::string&, const std::string&) {
+    return {0, [command](const std::string&) {
                 return action([command](dataclass& d) { (d.*command)(); });
             }};
 }
 
 // One press of Shift wave up or dn moves the selection by one row; N presses by N.
 operation_kind presses(void (dataclass::*command)()) {
-    return {1, [command](const std::string& name, const std::string& argument) {
-                const int count = count_argument(name, argument, 0);
+    return {1, [command](const std::string& argument) {
+                const int count = count_argument(argument, 0);
                 return action([command, count](dataclass& d) {
                     for (int k = 0; k < count; ++k) (d.*command)();
                 });
             }};
 }
 
-action normalize(const std::string&, const std::string&) {
+action normalize(const std::string&) {
     return on_selection_levels([](const std::vector<double>& levels) {
         scaling_options center;
         center.scale = scale_mode::center;
@@ -113,18 +113,18 @@ action normalize(const std::string&, const std::string&) {
     });
 }
 
-action gain(const std::string& name, const std::string& argument) {
-    const double factor = number_argument(name, argument);
+action gain(const std::string& argument) {
+    const double factor = number_argument(argument);
     return on_each_level([factor](double level) { return level * factor; });
 }
 
-action offset(const std::string& name, const std::string& argument) {
-    const double shift = number_argument(name, argument);
+action offset(const std::string& argument) {
+    const double shift = number_argument(argument);
     return on_each_level([shift](double level) { return level + shift; });
 }
 
-action repeat(const std::string& name, const std::string& argument) {
-    const auto loops = static_cast<std::size_t>(count_argument(name, argument, 1));
+action repeat(const std::string& argument) {
+    const auto loops = static_cast<std::size_t>(count_argument(argument, 1));
     return reshape([loops](std::vector<std::uint8_t>& samples) {
         if (samples.size() * loops > static_cast<std::size_t>(wfm_max_length)) throw bad_input(too_long(samples.size() * loops));
         const auto one = samples;
@@ -132,7 +132,7 @@ action repeat(const std::string& name, const std::string& argument) {
     });
 }
 
-action concat(const std::string&, const std::string& path) {
+action concat(const std::string& path) {
     const auto more = read_wfm_input(path).samples;
     return reshape([more](std::vector<std::uint8_t>& samples) {
         if (samples.size() + more.size() > static_cast<std::size_t>(wfm_max_length))
@@ -141,10 +141,10 @@ action concat(const std::string&, const std::string& path) {
     });
 }
 
-action crop(const std::string& name, const std::string& argument) {
+action crop(const std::string& argument) {
     int from = 0, to = 0;
     if (!parse_number_pair(argument, from, to) || from < 0 || to <= from)
-        throw bad_input(name + ": '" + argument + "' is not a range A:B of samples with 0 <= A < B");
+        throw bad_input("'" + argument + "' is not a range A:B of samples with 0 <= A < B");
     return reshape([from, to](std::vector<std::uint8_t>& samples) {
         if (static_cast<std::size_t>(to) > samples.size())
             throw bad_input("the waveform has only " + std::to_string(samples.size()) + " samples");
@@ -152,9 +152,9 @@ action crop(const std::string& name, const std::string& argument) {
     });
 }
 
-action resample(const std::string& name, const std::string& argument) {
-    const auto length = static_cast<std::size_t>(count_argument(name, argument, 1));
-    if (length > static_cast<std::size_t>(wfm_max_length)) throw bad_input(name + ": " + too_long(length));
+action resample(const std::string& argument) {
+    const auto length = static_cast<std::size_t>(count_argument(argument, 1));
+    if (length > static_cast<std::size_t>(wfm_max_length)) throw bad_input(too_long(length));
     return reshape([length](std::vector<std::uint8_t>& samples) {
         if (samples.empty()) throw bad_input("the waveform has no samples");
         std::vector<double> levels(samples.size());
@@ -163,20 +163,20 @@ action resample(const std::string& name, const std::string& argument) {
     });
 }
 
-action set_header(const std::string&, const std::string& text) {
-    const std::string header = checked_header(text);
+action set_header(const std::string& text) {
+    const std::string header = checked_header(text, "the header");
     return [header](dataclass& d) {
         std::memset(d.header, 0, sizeof d.header);
         header.copy(d.header, wfm_header_field);
     };
 }
 
-action set_clock(const std::string&, const std::string& name) {
+action set_clock(const std::string& name) {
     const int code = clock_code_named(name);
     return [code](dataclass& d) { d.clock_speed = static_cast<std::int16_t>(code); };
 }
 
-operation_kind with_argument(action (*make)(const std::string&, const std::string&)) { return {1, make}; }
+operation_kind with_argument(action (*make)(const std::string&)) { return {1, make}; }
 
 const std::map<std::string, operation_kind, std::less<>>& operation_kinds() {
     static const std::map<std::string, operation_kind, std::less<>> kinds = {
@@ -223,7 +223,11 @@ std::vector<edit_operation> parse_operations(const std::vector<std::string>& wor
             argument = words[w];
             text += " " + argument;
         }
-        operations.push_back({text, kind->second.make(name, argument)});
+        try {
+            operations.push_back({text, kind->second.make(argument)});
+        } catch (const tool_error& error) {
+            throw bad_input(name + ": " + error.what());
+        }
     }
     return operations;
 }

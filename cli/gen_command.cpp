@@ -19,7 +19,7 @@ struct gen_options {
     std::string formula;
     std::string output;
     loop_length_options loop;
-    std::string header;
+    std::string header = "(No header)";  // as the editor starts
     scaling_options scaling;
     std::uint32_t seed = 1;
 };
@@ -30,7 +30,7 @@ void run_gen(const gen_options& options) {
     const int clock_code = plan.clock_code.value_or(wfm_waveform{}.clock_code);
 
     wfm_waveform wave;
-    wave.header = checked_header(options.header);
+    wave.header = checked_header(options.header, "--header");
     wave.clock_code = clock_code;
     const auto values =
         evaluate_formula(options.formula, static_cast<int>(plan.length), clock_range_of(clock_code).rate, options.seed);
@@ -51,7 +51,7 @@ void add_gen_command(CLI::App& app) {
     command->add_option("EXPR", options->formula, "The formula, e.g. 'sin(2*pi*x)'")->required();
     command->add_option("-o,--output", options->output, "The WFM file to write, - for standard output")->required();
     add_loop_length_options(*command, options->loop);
-    command->add_option("--header", options->header, "Header text, at most 58 characters");
+    command->add_option("--header", options->header, "Header text, at most 58 characters")->capture_default_str();
     add_scaling_options(*command, options->scaling);
     command->add_option("--seed", options->seed, "Where noise() starts: the same seed gives the same file")->capture_default_str();
     command->callback([options] { run_gen(*options); });

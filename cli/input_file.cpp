@@ -35,8 +35,10 @@ std::vector<unsigned char> read_input(const std::string& path) {
     return bytes;
 }
 
-wfm_waveform read_wfm_input(const std::string& path) {
-    const wfm_decoded decoded = decode_wfm(read_input(path));
+wfm_waveform read_wfm_input(const std::string& path) { return wfm_from_input_bytes(read_input(path), path); }
+
+wfm_waveform wfm_from_input_bytes(std::span<const unsigned char> bytes, const std::string& path) {
+    const wfm_decoded decoded = decode_wfm(bytes);
     std::string problem = wfm_load_problem(decoded);
     if (problem.empty() && decoded.samples_present < decoded.wave.samples.size())
         problem = "holds " + std::to_string(decoded.samples_present) + " of its " +

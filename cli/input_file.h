@@ -1,5 +1,6 @@
 #pragma once
 // Reading an input named on the command line: a path, or "-" for standard input.
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,3 +17,5 @@ std::string input_name(const std::string& path);
 // with the reason ("wave.wfm: holds 10 of its 300 samples"). A missing closing byte or an
 // unknown clock code does not stop a conversion; `info` and `check` report them.
 wfm_waveform read_wfm_input(const std::string& path);
+// The same for bytes already read from the input `path`.
+wfm_waveform wfm_from_input_bytes(std::span<const unsigned char> bytes, const std::string& path);

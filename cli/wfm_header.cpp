@@ -3,9 +3,9 @@
 #include "cli/tool_error.h"
 #include "waveform/wfm_codec.h"
 
-std::string checked_header(const std::string& text) {
+std::string checked_header(const std::string& text, const std::string& what) {
     if (text.size() > static_cast<std::size_t>(wfm_header_field))
-        throw bad_input("the header has " + std::to_string(text.size()) + " characters, over the " +
-                        std::to_string(wfm_header_field) + " a WFM file holds");
+        throw bad_input(what + " has " + std::to_string(text.size()) + " characters; a header holds " +
+                        std::to_string(wfm_header_field));
     return text;
 }

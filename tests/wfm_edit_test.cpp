@@ -247,7 +247,7 @@ TEST(wfm_edit, bad_operations_say_what_and_write_nothing) {
         {{"concat", "MISSING.wfm"}, "edit: concat: MISSING.wfm: No such file or directory\n"},
         {{"concat", "SHORT.wfm"}, "edit: concat: SHORT.wfm: holds 36 of its 600 samples\n"},
         {{"set-clock", "fast"}, "edit: set-clock: unknown clock 'fast': use high, medium or low\n"},
-        {{"set-header", std::string(59, 'h')}, "edit: set-header: the header has 59 characters, over the 58 a WFM file holds\n"},
+        {{"set-header", std::string(59, 'h')}, "edit: set-header: the header has 59 characters; a header holds 58\n"},
         {{"--select", "10:700", "flip-y"}, "edit: --select 10:700 is not within the waveform's 600 samples\n"},
         {{"--select", "5", "flip-y"}, "edit: --select 5: expected A:B, two sample indices\n"},
         {{"--markers", "10:50", "line"}, "edit: --markers 10:50: levels from 127 down to -128 are needed, the upper one first\n"},

@@ -13,7 +13,7 @@ struct file_closer { void operator()(FILE* f) const { std::fclose(f); } };
 using file_ptr = std::unique_ptr<FILE, file_closer>;
 }
 
-std::vector<unsigned char> encode_png(const indexed_image& image) {
+std::vector<unsigned char> png_bytes(const indexed_image& image) {
     std::vector<unsigned char> bytes;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -25,11 +25,13 @@ std::vector<unsigned char> encode_png(const indexed_image& image) {
         png_destroy_write_struct(&png, &info);
         return {};
     }
-    const auto append = [](png_structp p, png_bytep data, png_size_t length) {
-        auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(p));
-        out->insert(out->end(), data, data + length);
-    };
-    png_set_write_fn(png, &bytes, append, nullptr);
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp writer, png_bytep data, png_size_t length) {
+            auto& out = *static_cast<std::vector<unsigned char>*>(png_get_io_ptr(writer));
+            out.insert(out.end(), data, data + length);
+        },
+        nullptr);
     png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color colours[16];
@@ -44,11 +46,10 @@ std::vector<unsigned char> encode_png(const indexed_image& image) {
 }
 
 bool write_png(const std::string& path, const indexed_image& image) {
-    const std::vector<unsigned char> bytes = encode_png(image);
-    if (bytes.empty()) return false;
-    file_ptr file(std::fopen(path.c_str(), "wb"));
+    const std::vector<unsigned char> bytes = png_bytes(image);
+    file_ptr file(bytes.empty() ? nullptr : std::fopen(path.c_str(), "wb"));
     if (!file) return false;
-    return std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() && std::fflush(file.get()) == 0;
+    return std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() && std::fclose(file.release()) == 0;
 }
 
 bool read_png(const std::string& path, indexed_image& image, std::string& error) {

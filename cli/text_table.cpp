@@ -1,0 +1,193 @@
+#include "cli/text_table.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+#include "cli/table_metadata.h"
+#include "cli/tool_error.h"
+
+namespace {
+
+// How the cells of a line are separated. A semicolon table may use decimal commas.
+enum class separator { comma, semicolon, tab, whitespace };
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string_view trim(std::string_view cell) {
+    while (!cell.empty() && is_blank(cell.front())) cell.remove_prefix(1);
+    while (!cell.empty() && is_blank(cell.back())) cell.remove_suffix(1);
+    if (cell.size() >= 2 && cell.front() == '"' && cell.back() == '"') cell = cell.substr(1, cell.size() - 2);
+    return cell;
+}
+
+// Cell `index` (from 0) of a line, or nothing when the line has fewer cells.
+std::optional<std::string_view> cell_of(std::string_view line, std::size_t index, separator by) {
+    if (by == separator::whitespace) {
+        std::size_t at = 0;
+        for (std::size_t i = 0;; ++i) {
+            while (at < line.size() && is_blank(line[at])) ++at;
+            if (at == line.size()) return std::nullopt;
+            std::size_t end = at;
+            while (end < line.size() && !is_blank(line[end])) ++end;
+            if (i == index) return line.substr(at, end - at);
+            at = end;
+        }
+    }
+    const char mark = by == separator::comma ? ',' : by == separator::semicolon ? ';' : '\t';
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < index; ++i) {
+        at = line.find(mark, at);
+        if (at == std::string_view::npos) return std::nullopt;
+        ++at;
+    }
+    return trim(line.substr(at, line.find(mark, at) - at));
+}
+
+std::size_t cell_count(std::string_view line, separator by) {
+    std::size_t count = 0;
+    while (cell_of(line, count, by)) ++count;
+    return count;
+}
+
+enum class number_state { number, not_number, not_finite };
+
+number_state parse_number(std::string_view cell, separator by, double& value) {
+    char buffer[64];
+    if (cell.empty() || cell.size() >= sizeof buffer) return number_state::not_number;
+    if (cell.front() == '+') cell.remove_prefix(1);
+    if (by == separator::semicolon && cell.find(',') != std::string_view::npos) {
+        std::replace_copy(cell.begin(), cell.end(), buffer, ',', '.');
+        cell = {buffer, cell.size()};
+    }
+    const auto [end, error] = std::from_chars(cell.data(), cell.data() + cell.size(), value);
+    if (error != std::errc() || end != cell.data() + cell.size()) return number_state::not_number;
+    return std::isfinite(value) ? number_state::number : number_state::not_finite;
+}
+
+bool is_number(std::string_view cell, separator by) {
+    double value;
+    return parse_number(cell, by, value) == number_state::number;
+}
+
+std::string lower(std::string_view text) {
+    std::string result(text);
+    std::transform(result.begin(), result.end(), result.begin(), [](unsigned char c) { return std::tolower(c); });
+    return result;
+}
+
+// A column name that holds the time axis or a running number rather than the signal.
+bool names_an_axis(std::string_view name) {
+    const std::string n = lower(trim(name));
+    for (const char* axis : {"x", "s", "t", "nr", "no", "index", "sample", "sequence", "x-axis", "segment"})
+        if (n == axis) return true;
+    return n.starts_with("time") || n.starts_with("second");
+}
+
+struct text_line {
+    std::string_view text;
+    std::uint32_t number;  // from 1
+};
+
+}  // namespace
+
+imported_values read_text_table(std::span<const unsigned char> bytes, const std::string& source,
+                                const std::string& column) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    imported_values result;
+    result.source = source;
+
+    // The lines that hold anything, with their numbers.
+    std::vector<text_line> lines;
+    std::uint32_t number = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        ++number;
+        std::string_view line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (std::any_of(line.begin(), line.end(), [](char c) { return !is_blank(c); })) lines.push_back({line, number});
+        at = end + 1;
+    }
+    if (lines.empty()) throw bad_input(source + ": holds no values (the file is empty)");
+
+    // The last line shows the layout: its separator and which of its cells are numbers.
+    const std::string_view last = lines.back().text;
+    const separator by = last.find(';') != std::string_view::npos    ? separator::semicolon
+                         : last.find('\t') != std::string_view::npos ? separator::tab
+                         : last.find(',') != std::string_view::npos  ? separator::comma
+                                                                     : separator::whitespace;
+    std::vector<std::size_t> numeric;
+    for (std::size_t i = 0, count = cell_count(last, by); i < count; ++i)
+        if (is_number(*cell_of(last, i, by), by)) numeric.push_back(i);
+
+    // The data begins at the first line whose cells are numbers where the last line's are;
+    // what stands before it is a preamble of metadata, its last line naming the columns.
+    std::size_t first_data = lines.size();
+    if (!numeric.empty()) {
+        first_data = 0;
+        auto holds_data = [&](std::string_view line) {
+            return std::all_of(numeric.begin(), numeric.end(), [&](std::size_t i) {
+                const auto cell = cell_of(line, i, by);
+                return cell && is_number(*cell, by);
+            });
+        };
+        while (!holds_data(lines[first_data].text)) ++first_data;
+    }
+    if (first_data == lines.size())
+        throw bad_input(source + ": holds no values (" + (lines.size() == 1 ? "a header line only" : "no line of numbers") +
+                        ")");
+    const std::string_view names = first_data > 0 ? lines[first_data - 1].text : std::string_view();
+    for (std::size_t l = 0; l < first_data; ++l) read_table_metadata(lines[l].text, result);
+
+    std::size_t value_column = 0;
+    if (!column.empty()) {
+        std::size_t asked = 0;
+        const auto [end, error] = std::from_chars(column.data(), column.data() + column.size(), asked);
+        if (error == std::errc() && end == column.data() + column.size() && asked >= 1) {
+            value_column = asked - 1;
+        } else {
+            std::size_t i = 0;
+            while (i < cell_count(names, by) && lower(*cell_of(names, i, by)) != lower(column)) ++i;
+            if (i == cell_count(names, by))
+                throw bad_input(source + ": no column named '" + column + "'" +
+                                (names.empty() ? " (the table has no header)" : ""));
+            value_column = i;
+        }
+    } else {
+        // The signal: the first numeric column that the header does not name as time or a
+        // running number; without names, the one after the first (time) when there are two.
+        const auto named_signal = std::find_if(numeric.begin(), numeric.end(), [&](std::size_t i) {
+            const auto name = cell_of(names, i, by);
+            return name && !name->empty() && !is_number(*name, by) && !names_an_axis(*name);
+        });
+        value_column = named_signal != numeric.end() ? *named_signal : numeric[numeric.size() >= 2 ? 1 : 0];
+    }
+    result.column = static_cast<std::uint32_t>(value_column + 1);
+    if (const auto name = cell_of(names, value_column, by)) {
+        if (lower(*name) == "level") result.own_values = value_kind::level;
+        if (lower(*name) == "byte") result.own_values = value_kind::byte;
+    }
+
+    result.values.reserve(lines.size() - first_data);
+    result.lines.reserve(lines.size() - first_data);
+    const std::string place = ":" + std::to_string(result.column);
+    for (std::size_t l = first_data; l < lines.size(); ++l) {
+        const auto cell = cell_of(lines[l].text, value_column, by);
+        auto where = [&] { return source + ":" + std::to_string(lines[l].number); };
+        if (!cell || cell->empty()) throw bad_input(where() + ": no value in column " + std::to_string(result.column));
+        double value = 0;
+        switch (parse_number(*cell, by, value)) {
+        case number_state::number: break;
+        case number_state::not_number: throw bad_input(where() + place + ": not a number: '" + std::string(*cell) + "'");
+        case number_state::not_finite:
+            throw bad_input(where() + place + ": not a finite number: '" + std::string(*cell) + "'");
+        }
+        result.values.push_back(value);
+        result.lines.push_back(lines[l].number);
+    }
+    return result;
+}
