@@ -37,7 +37,8 @@ double value_of(std::uint8_t row, const export_options& options) {
 
 void append_number(std::vector<unsigned char>& out, double value) {
     char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    // Nine digits: whole levels and bytes exactly, volts without the noise of binary fractions.
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 9).ptr;
     out.insert(out.end(), text, end);
 }
 

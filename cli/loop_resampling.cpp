@@ -94,40 +94,52 @@ std::vector<double> decimate_loop(std::span<const double> loop, std::size_t leng
     const double beta = 0.1102 * (attenuation - 8.7);
     const double half_width = (attenuation - 7.95) / (2.285 * 2 * std::numbers::pi * transition) / 2;
 
-    // The kernel tabulated finely enough that straight lines between entries are exact to well
-    // below one part in a million.
-    constexpr int per_sample_min = 64;
-    const int per_sample = std::max(per_sample_min, static_cast<int>(std::ceil(per_sample_min / step)));
-    const auto entries = static_cast<std::size_t>(std::ceil(half_width * per_sample)) + 2;
-    std::vector<double> kernel(entries);
-    for (std::size_t e = 0; e < entries; ++e) {
-        const double u = static_cast<double>(e) / per_sample;
-        const double x = 2 * cutoff * u;
-        const double sinc = x == 0 ? 1 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
-        const double r = std::min(1.0, u / half_width);
-        kernel[e] = sinc * bessel_i0(beta * std::sqrt(1 - r * r)) / bessel_i0(beta);
-    }
-    auto weight = [&](double distance) {
-        const double at = std::fabs(distance) * per_sample;
-        const auto e = static_cast<std::size_t>(at);
-        if (e + 1 >= entries) return 0.0;
-        return kernel[e] + (kernel[e + 1] - kernel[e]) * (at - static_cast<double>(e));
-    };
-
+    // The kernel in a table of phases: for each of `phases` fractions of an input sample at
+    // which an output can fall, the weights of the taps around it, scaled to a sum of one so
+    // that a constant stays exactly that constant. Taking the nearest phase moves an output by
+    // at most 1/512 of an input sample, far below what the band kept can show.
+    constexpr int phases = 256;
     const auto reach = static_cast<long long>(std::ceil(half_width));
+    const auto taps = static_cast<std::size_t>(2 * reach + 2);
+    std::vector<double> table(taps * (phases + 1));
+    const double window_scale = 1 / bessel_i0(beta);
+    for (int p = 0; p <= phases; ++p) {
+        double* weights = &table[taps * static_cast<std::size_t>(p)];
+        double sum = 0;
+        for (std::size_t t = 0; t < taps; ++t) {
+            const double u = static_cast<double>(p) / phases + static_cast<double>(reach) - static_cast<double>(t);
+            const double x = 2 * cutoff * u;
+            const double sinc = x == 0 ? 1 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
+            const double r = std::min(1.0, std::fabs(u) / half_width);
+            weights[t] = sinc * bessel_i0(beta * std::sqrt(1 - r * r)) * window_scale;
+            sum += weights[t];
+        }
+        for (std::size_t t = 0; t < taps; ++t) weights[t] /= sum;
+    }
+
     const auto size = static_cast<long long>(n);
     std::vector<double> out(length);
     for (std::size_t j = 0; j < length; ++j) {
         const double centre = static_cast<double>(j) * step;
-        const auto first = static_cast<long long>(std::floor(centre)) - reach;
-        double sum = 0, weights = 0;
-        for (long long m = first; m <= first + 2 * reach + 1; ++m) {
-            const double w = weight(centre - static_cast<double>(m));
-            const long long wrapped = ((m % size) + size) % size;  // the loop goes on both ways
-            sum += w * loop[static_cast<std::size_t>(wrapped)];
-            weights += w;
+        const auto base = static_cast<long long>(std::floor(centre));
+        const auto phase = static_cast<std::size_t>(std::lround((centre - static_cast<double>(base)) * phases));
+        const double* weights = &table[taps * phase];
+        const long long first = base - reach;
+        if (first >= 0 && first + static_cast<long long>(taps) <= size) {
+            // Four sums side by side keep the multiplier busy.
+            const double* x = loop.data() + first;
+            double sums[4] = {0, 0, 0, 0};
+            std::size_t t = 0;
+            for (; t + 4 <= taps; t += 4)
+                for (int k = 0; k < 4; ++k) sums[k] += weights[t + k] * x[t + k];
+            for (; t < taps; ++t) sums[0] += weights[t] * x[t];
+            out[j] = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+        } else {
+            double sum = 0;  // near the ends the loop goes on at the other end
+            for (std::size_t t = 0; t < taps; ++t)
+                sum += weights[t] * loop[static_cast<std::size_t>((((first + static_cast<long long>(t)) % size) + size) % size)];
+            out[j] = sum;
         }
-        out[j] = sum / weights;  // the weights' sum is the kernel's gain at DC
     }
     return out;
 }

@@ -76,7 +76,8 @@ std::vector<std::uint8_t> scale_to_samples(std::span<const double> values, const
     }
     std::vector<std::uint8_t> samples(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
-        const double level = std::round(map.offset + map.factor * values[i]);
+        // Halves round up, so that the middle of a symmetric span lands on the zero line.
+        const double level = std::floor(map.offset + map.factor * values[i] + 0.5);
         if (checked && (level < -128 || level > 127)) {
             const bool bytes = options.range.empty() && options.values == value_kind::byte;
             throw bad_input(locate(i) + ": " + number_text(values[i]) + " is outside " +

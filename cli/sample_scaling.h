@@ -31,7 +31,7 @@ using value_locator = std::function<std::string(std::size_t index)>;
 
 // Samples in the editor's rows (level = 127 - row). fit: the smallest value becomes level
 // -128 and the largest 127; center: 0 stays level 0 and the largest magnitude becomes 127 or
-// -127; exact: each value rounded is a level (or a stored byte); range: LO becomes -128 and
+// -127; exact: each value rounded (halves up) is a level (or a stored byte); range: LO becomes -128 and
 // HI 127. Throws a tool_error naming the first value that does not fit, unless clipping.
 std::vector<std::uint8_t> scale_to_samples(std::span<const double> values, const scaling_options& options,
                                            const value_locator& locate);

@@ -80,10 +80,16 @@ imported_values read_sound(std::span<const unsigned char> bytes, const std::stri
     imported_values result;
     result.source = source;
     result.sample_rate = info.samplerate;
-    result.values.reserve(static_cast<std::size_t>(info.frames));
-    std::vector<double> frames(static_cast<std::size_t>(info.channels) * 8192);
-    for (sf_count_t got; (got = sf_readf_double(sound.get(), frames.data(), 8192)) > 0;)
-        for (sf_count_t f = 0; f < got; ++f) result.values.push_back(frames[static_cast<std::size_t>(f * info.channels + channel - 1)]);
+    if (info.channels == 1) {
+        result.values.resize(static_cast<std::size_t>(info.frames));
+        result.values.resize(static_cast<std::size_t>(sf_readf_double(sound.get(), result.values.data(), info.frames)));
+    } else {
+        result.values.reserve(static_cast<std::size_t>(info.frames));
+        std::vector<double> frames(static_cast<std::size_t>(info.channels) * 8192);
+        for (sf_count_t got; (got = sf_readf_double(sound.get(), frames.data(), 8192)) > 0;)
+            for (sf_count_t f = 0; f < got; ++f)
+                result.values.push_back(frames[static_cast<std::size_t>(f * info.channels + channel - 1)]);
+    }
     if (result.values.empty()) throw bad_input(source + ": holds no samples");
 
     int clock = 0, reserved = 0;

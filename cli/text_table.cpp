@@ -140,7 +140,11 @@ imported_values read_text_table(std::span<const unsigned char> bytes, const std:
     if (first_data == lines.size())
         throw bad_input(source + ": holds no values (" + (lines.size() == 1 ? "a header line only" : "no line of numbers") +
                         ")");
-    const std::string_view names = first_data > 0 ? lines[first_data - 1].text : std::string_view();
+    std::string_view names = first_data > 0 ? lines[first_data - 1].text : std::string_view();
+    // "# time value": the mark that makes the names a comment is not a column.
+    if (const auto mark = names.find_first_not_of(" \t"); mark != std::string_view::npos && names[mark] == '#' &&
+                                                           !names.substr(mark).starts_with("# pulsora-wfm"))
+        names.remove_prefix(mark + 1);
     for (std::size_t l = 0; l < first_data; ++l) read_table_metadata(lines[l].text, result);
 
     std::size_t value_column = 0;
@@ -158,13 +162,17 @@ imported_values read_text_table(std::span<const unsigned char> bytes, const std:
             value_column = i;
         }
     } else {
-        // The signal: the first numeric column that the header does not name as time or a
-        // running number; without names, the one after the first (time) when there are two.
-        const auto named_signal = std::find_if(numeric.begin(), numeric.end(), [&](std::size_t i) {
+        // The signal: past the leading numeric columns that the header names as time or a
+        // running number; with no such name, the second numeric column when there are two
+        // (the first is then taken for time), else the only one.
+        auto names_axis = [&](std::size_t i) {
             const auto name = cell_of(names, i, by);
-            return name && !name->empty() && !is_number(*name, by) && !names_an_axis(*name);
-        });
-        value_column = named_signal != numeric.end() ? *named_signal : numeric[numeric.size() >= 2 ? 1 : 0];
+            return name && names_an_axis(*name);
+        };
+        std::size_t axes = 0;
+        while (axes < numeric.size() && names_axis(numeric[axes])) ++axes;
+        if (axes > 0 && axes < numeric.size()) value_column = numeric[axes];
+        else value_column = numeric[numeric.size() >= 2 ? 1 : 0];
     }
     result.column = static_cast<std::uint32_t>(value_column + 1);
     if (const auto name = cell_of(names, value_column, by)) {

@@ -8,7 +8,7 @@
 #include "shell/pulsora.h"
 #include "tests/support/dialog_helpers.h"
 #include "tests/support/harness.h"
-#include "tests/support/tool_process.h"
+#include "tests/support/tool_runner.h"
 #include "waveform/dataclass.h"
 #include "waveform/wfm_codec.h"
 

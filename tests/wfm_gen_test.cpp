@@ -10,7 +10,7 @@
 
 #include "platform/headless/png_file.h"
 #include "tests/support/harness.h"
-#include "tests/support/tool_process.h"
+#include "tests/support/tool_runner.h"
 #include "waveform/wfm_codec.h"
 
 namespace {
@@ -145,7 +145,7 @@ TEST(wfm_gen, bad_formulas_say_where_and_write_nothing) {
     const auto no_length = run_tool({"gen", "x", "-o", "new.wfm"});
     EXPECT_EQ(no_length.status, 2);
     EXPECT_EQ(no_length.err, "gen: give the loop's --length N or its --freq HZ\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1) << "only out.wfm";
+    EXPECT_EQ(directory_listing(), std::vector<std::string>{"out.wfm"});
 }
 
 TEST(wfm_gen, spectrum_table_and_bars) {
