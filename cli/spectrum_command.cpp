@@ -26,19 +26,21 @@ struct spectrum_options {
 
 // JSON has no NaN: what cannot be said is null.
 nlohmann::json number_or_null(double value) { return std::isfinite(value) ? nlohmann::json(value) : nlohmann::json(); }
+// An unknown clock code has no rate, and its harmonics no frequency.
+nlohmann::json hertz_or_null(double value, double rate) { return rate > 0 ? nlohmann::json(value) : nlohmann::json(); }
 
 nlohmann::json json_of(const std::string& name, const wfm_waveform& wave, const loop_spectrum& spectrum, double rate) {
     const double thd = total_harmonic_distortion(spectrum);
     nlohmann::json report{{"file", name},
                           {"length", wave.samples.size()},
-                          {"sample_rate", number_or_null(rate)},
+                          {"sample_rate", hertz_or_null(rate, rate)},
                           {"dc", spectrum.dc},
                           {"thd", number_or_null(thd)},
                           {"thd_db", number_or_null(20 * std::log10(thd))},
                           {"harmonics", nlohmann::json::array()}};
     for (const harmonic& h : spectrum.harmonics)
         report["harmonics"].push_back({{"k", h.number},
-                                       {"frequency", number_or_null(h.frequency)},
+                                       {"frequency", hertz_or_null(h.frequency, rate)},
                                        {"amplitude", h.amplitude},
                                        {"db", number_or_null(relative_db(spectrum, h))},
                                        {"phase", h.phase}});

@@ -167,6 +167,13 @@ TEST(wfm_gen, spectrum_table_and_bars) {
     // More harmonics than the loop holds stop at N / 2; an empty waveform has none to show.
     gen({"sin(2*pi*x)", "--length", "6", "-o", "short.wfm"});
     EXPECT_EQ(spectrum_of("short.wfm", 20)["harmonics"].size(), 3u);
+    wfm_waveform unknown_clock = read_wave("short.wfm");
+    unknown_clock.clock_code = 5;
+    write_file_bytes("unknown.wfm", encode_wfm(unknown_clock));
+    const auto no_rate = spectrum_of("unknown.wfm", 2);
+    EXPECT_TRUE(no_rate["sample_rate"].is_null());
+    EXPECT_TRUE(no_rate["harmonics"][0]["frequency"].is_null());
+    EXPECT_EQ(no_rate["harmonics"][0]["db"], 0.0);
     write_file_bytes("empty.wfm", encode_wfm({}));
     const auto empty = run_tool({"spectrum", "empty.wfm", "--png", "empty.png"});
     EXPECT_EQ(empty.status, 1);
