@@ -95,10 +95,11 @@ operation_kind press(void (dataclass::*command)()) {
             }};
 }
 
-// One press of Shift wave up or dn moves the selection by one row; N presses by N.
+// One press of Shift wave up or dn moves the selection by one row; N presses by N. After 255
+// presses every sample stands at the edge, so more change nothing and are not made.
 operation_kind presses(void (dataclass::*command)()) {
     return {1, [command](const std::string& argument) {
-                const int count = count_argument(argument, 0);
+                const int count = std::min(count_argument(argument, 0), 255);
                 return action([command, count](dataclass& d) {
                     for (int k = 0; k < count; ++k) (d.*command)();
                 });
