@@ -129,7 +129,7 @@ action repeat(const std::string& argument) {
     return reshape([loops](std::vector<std::uint8_t>& samples) {
         if (samples.size() * loops > static_cast<std::size_t>(wfm_max_length)) throw bad_input(too_long(samples.size() * loops));
         const auto one = samples;
-        for (std::size_t k = 1; k < loops; ++k) samples.insert(samples.end(), one.begin(), one.end());
+        for (std::size_t k = 1; k < loops && !one.empty(); ++k) samples.insert(samples.end(), one.begin(), one.end());
     });
 }
 
