@@ -45,7 +45,8 @@ void add_edit_command(CLI::App& app) {
     command->add_option("OP", options->operations, "The operations and their arguments")->required();
     command->add_option("-o,--output", options->output, "The WFM file to write, - for standard output")->required();
     command->add_option("--select", options->select,
-                        "A:B puts Marker 1 at sample A and Marker 2 at B; the default is the whole waveform");
+                        "A:B puts Marker 1 at sample A and Marker 2 at B; the default, and the selection after an "
+                        "operation that changes the length, is the whole waveform");
     command->add_option("--markers", options->markers,
                         "U:L puts the upper and lower horizontal markers at levels U and L (default 63:-65)");
     command->callback([options] { run_edit(*options); });
