@@ -2,7 +2,6 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cstring>
-#include <map>
 #include <memory>
 
 #include "cli/commands.h"
@@ -107,14 +106,20 @@ void add_export_command(CLI::App& app) {
         "bytes are the stored bytes (the header and clock code in its metadata), or as raw samples: u8 stored "
         "bytes, s8 levels, s16 levels times 256, f32 values");
     command->add_option("IN", options->input, "WFM file, - for standard input")->required();
-    command->add_option("-o,--output", options->output, "File to write, - for standard output")->required();
+    command->add_option("-o,--output", options->output, "File to write, - for standard output")->required()->option_text("OUT");
     command->add_option("--format", options->format, "csv, tsv, wav, u8, s8, s16 or f32; else from OUT's extension")
+        ->option_text("FORMAT")
         ->check(CLI::IsMember({"csv", "tsv", "wav", "u8", "s8", "s16", "f32"}));
-    const std::map<std::string, export_values> kinds{
-        {"level", export_values::level}, {"byte", export_values::byte}, {"volts", export_values::volts}};
-    command->add_option("--values", options->values, "Values of csv, tsv and f32: level (-128..127), byte (stored, 0..255) or volts")
-        ->transform(CLI::CheckedTransformer(kinds))
-        ->default_str("level");
-    command->add_option("--vpp", options->vpp, "With --values volts: the output's peak-to-peak voltage over the 255 steps");
+    command
+        ->add_option_function<std::string>(
+            "--values",
+            [options](const std::string& name) {
+                options->values = name == "byte" ? export_values::byte : name == "volts" ? export_values::volts : export_values::level;
+            },
+            "Values of csv, tsv and f32: level (-128..127, the default), byte (stored, 0..255) or volts")
+        ->check(CLI::IsMember({"level", "byte", "volts"}))
+        ->option_text("KIND");
+    command->add_option("--vpp", options->vpp, "With --values volts: the output's peak-to-peak voltage over the 255 steps")
+        ->option_text("V");
     command->callback([options] { run_export(*options); });
 }

@@ -94,13 +94,14 @@ void add_import_command(CLI::App& app) {
         "table whose value column is headed level or byte, and a WAV that export wrote, come back exactly.");
     options->command = command;
     command->add_option("IN", options->input, "Input file, - for standard input")->required();
-    command->add_option("-o,--output", options->output, "WFM file to write, - for standard output")->required();
-    command->add_option("--column", options->column, "The value column of a table: its number from 1, or its name");
-    command->add_option("--channel", options->channel, "The channel of a sound file, from 1")->capture_default_str();
-    command->add_option("--raw", options->raw, "Read headerless samples: u8, s8, s16le or f32le");
+    command->add_option("-o,--output", options->output, "WFM file to write, - for standard output")->required()->option_text("OUT");
+    command->add_option("--column", options->column, "The value column of a table: its number from 1, or its name")
+        ->option_text("N|NAME");
+    command->add_option("--channel", options->channel, "The channel of a sound file, from 1; default 1")->option_text("N");
+    command->add_option("--raw", options->raw, "Read headerless samples: u8, s8, s16le or f32le")->option_text("FORMAT");
     add_scaling_options(*command, options->scaling);
     add_loop_length_options(*command, options->length);
-    command->add_option("--header", options->header, "Header text, at most 58 characters");
+    command->add_option("--header", options->header, "Header text, at most 58 characters")->option_text("TEXT");
     command->add_flag("--remove-dc", options->remove_dc, "Subtract the mean first (fit then keeps zero as center does)");
     command->add_flag("--invert", options->invert, "Turn the waveform upside down");
     command->callback([options] { run_import(*options); });

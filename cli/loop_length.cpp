@@ -12,12 +12,15 @@
 
 void add_loop_length_options(CLI::App& command, loop_length_options& options) {
     command.add_option("--length", options.length, "Resample to exactly N samples, as one loop of a periodic signal")
-        ->check(CLI::Range(std::size_t{1}, std::size_t(wfm_max_length)));
+        ->check(CLI::Range(std::size_t{1}, std::size_t(wfm_max_length)))
+        ->option_text("N");
     command.add_option("--freq", options.frequency,
                        "Pick a clock range and length whose loop frequency comes closest to HZ, and resample to it")
-        ->excludes("--length");
+        ->excludes("--length")
+        ->option_text("HZ");
     command.add_option("--clock", options.clock,
-                       "Clock range: high, medium or low; with --freq also auto (the default there)");
+                       "Clock range: high, medium or low; with --freq also auto (the default there)")
+        ->option_text("NAME");
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // pulsora-wfm: gets waveforms into and out of WFM files, without the editor's screen.
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <utility>
 
 #include "cli/commands.h"
 #include "cli/tool_error.h"
@@ -33,6 +34,11 @@ int main(int argc, char** argv) {
     };
     for (const command_adder add : commands) add(app);
     try {
+        // CLI11 would only say that a subcommand is required.
+        const std::string first = argc > 1 ? argv[1] : "-";
+        const auto named = [&first](const CLI::App* command) { return command->check_name(first); };
+        if (first[0] != '-' && std::as_const(app).get_subcommands(named).empty())
+            throw usage_error("unknown subcommand '" + first + "' (see --help)");
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();

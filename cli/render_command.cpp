@@ -44,11 +44,11 @@ void add_render_command(CLI::App& app) {
                   "marked, levels and time on the axes; or with --screen the editor's own 640x480 screen after "
                   "loading the file");
     command->add_option("IN", options->input, "WFM file, - for standard input")->required();
-    command->add_option("-o,--output", options->output, "PNG file to write, - for standard output")->required();
-    command->add_option("--loops", options->loops, "Loops drawn one after the other")
-        ->check(CLI::Range(1, 100))
-        ->capture_default_str();
-    command->add_option("--size", options->size, "WIDTHxHEIGHT of the plot in pixels")->capture_default_str();
+    command->add_option("-o,--output", options->output, "PNG file to write, - for standard output")->required()->option_text("OUT");
+    command->add_option("--loops", options->loops, "Loops drawn one after the other, 1 to 100; default 2")
+        ->option_text("K")
+        ->check(CLI::Range(1, 100));
+    command->add_option("--size", options->size, "Width and height of the plot in pixels; default 1000x400")->option_text("WxH");
     command->add_flag("--screen", options->screen,
                       "The editor's screen after Load wave of this file instead (its name as the editor shows it: "
                       "the file's own if the file requester lists it, else WAVE.WFM)")

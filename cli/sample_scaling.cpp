@@ -4,22 +4,31 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <map>
 
 #include "cli/tool_error.h"
 
 void add_scaling_options(CLI::App& command, scaling_options& options) {
-    const std::map<std::string, scale_mode> modes{
-        {"fit", scale_mode::fit}, {"center", scale_mode::center}, {"exact", scale_mode::exact}};
-    command.add_option("--scale", options.scale, "How values become levels: fit, center or exact")
-        ->transform(CLI::CheckedTransformer(modes))
-        ->capture_default_str();
-    command.add_option("--range", options.range, "LO:HI in input units: LO becomes level -128 and HI 127");
+    const char* const mode_names[] = {"fit", "center", "exact"};
+    command
+        .add_option_function<std::string>(
+            "--scale",
+            [&options](const std::string& name) {
+                options.scale = name == "center" ? scale_mode::center : name == "exact" ? scale_mode::exact : scale_mode::fit;
+            },
+            "How values become levels: fit (minimum to -128, maximum to 127), center (0 stays 0, the largest "
+            "magnitude reaches the edge) or exact (the values are levels, or stored bytes with --values byte); "
+            "default " + std::string(mode_names[static_cast<int>(options.scale)]))
+        ->check(CLI::IsMember({"fit", "center", "exact"}))
+        ->option_text("MODE");
+    command.add_option("--range", options.range, "A fixed span of input units: LO becomes level -128 and HI 127")
+        ->option_text("LO:HI");
     command.add_flag("--clip", options.clip, "With exact or --range: clamp values outside instead of failing");
-    const std::map<std::string, value_kind> kinds{{"level", value_kind::level}, {"byte", value_kind::byte}};
-    command.add_option("--values", options.values, "With exact: values are levels (-128..127) or stored bytes (0..255)")
-        ->transform(CLI::CheckedTransformer(kinds))
-        ->capture_default_str();
+    command
+        .add_option_function<std::string>(
+            "--values", [&options](const std::string& name) { options.values = name == "byte" ? value_kind::byte : value_kind::level; },
+            "With exact: the values are levels (-128..127, the default) or stored bytes (0..255)")
+        ->check(CLI::IsMember({"level", "byte"}))
+        ->option_text("KIND");
 }
 
 namespace {

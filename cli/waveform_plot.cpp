@@ -52,7 +52,7 @@ indexed_image plot_waveform(const wfm_waveform& wave, int loops, int width, int 
         const double step = nice_step(span, std::max(1, (right - left) / 100));
         for (double t = 0; t <= span * (1 + 1e-9); t += step) {
             const int x = left + int(std::lround(t / span * (right - left)));
-            c.vertical(x, bottom, bottom + 3, BLACK);
+            c.vertical(x, bottom + 1, bottom + 4, BLACK);
             const std::string label = range.rate > 0 ? (t == 0 ? "0" : seconds_text(t)) : std::to_string(std::llround(t));
             c.text(std::clamp(x - 4 * int(label.size()), 0, width - 8 * int(label.size())), bottom + 8, label, BLACK);
         }
@@ -72,9 +72,10 @@ indexed_image plot_waveform(const wfm_waveform& wave, int loops, int width, int 
         c.horizontal(x0, x1, y, BLUE);
         previous = y;
     }
-    c.horizontal(left, right, top, BLACK);
-    c.horizontal(left, right, bottom, BLACK);
-    c.vertical(left, top, bottom, BLACK);
-    c.vertical(right, top, bottom, BLACK);
+    // The frame just outside, so that the top and bottom levels stay in sight.
+    c.horizontal(left - 1, right + 1, top - 1, BLACK);
+    c.horizontal(left - 1, right + 1, bottom + 1, BLACK);
+    c.vertical(left - 1, top - 1, bottom + 1, BLACK);
+    c.vertical(right + 1, top - 1, bottom + 1, BLACK);
     return c.image;
 }
