@@ -1,4 +1,5 @@
-// pulsora-wfm: gets waveforms into and out of WFM files, without the editor's screen.
+// pulsora-wfm: gets waveforms into and out of WFM files, makes, edits and analyses them,
+// without the editor's screen.
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <utility>
@@ -17,7 +18,7 @@ std::string message_prefix(const CLI::App& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Converts, inspects and checks WFM waveform files of the Pulsora editor.", "pulsora-wfm"};
+    CLI::App app{"Converts, generates, edits, analyses, inspects and checks WFM waveform files of the Pulsora editor.", "pulsora-wfm"};
     app.set_version_flag("--version", "pulsora-wfm " PULSORA_WFM_VERSION);
     app.require_subcommand(1);
     app.fallthrough(false);

@@ -19,5 +19,5 @@ trap 'rm -f "$include"' EXIT
     echo "[EXIT STATUS]"
     echo "0 on success, 1 for bad input or a failed check, 2 for a usage error."
 } >"$include"
-help2man --no-info --section=1 --name="convert, inspect and check WFM waveform files" \
+help2man --no-info --section=1 --name="convert, generate, edit, analyse, inspect and check WFM waveform files" \
     --include="$include" --output="$page" "$tool"
