@@ -95,8 +95,10 @@ TEST_P(edit_matches_the_editor, same_samples) {
     ASSERT_EQ(from_editor.size(), static_cast<std::size_t>(wave_length));
 
     fs::create_directory("out");
-    std::vector<std::string> args = {"edit", "WAVE.wfm", "-o", "out/EDITED.wfm", "--select", selection_of(c),
-                                     "--markers", markers_of(c)};
+    // Where the case has the markers at their defaults, the tool is left to its own.
+    std::vector<std::string> args = {"edit", "WAVE.wfm", "-o", "out/EDITED.wfm"};
+    if (c.marker_1 != 0 || c.marker_2 != wave_length) args.insert(args.end(), {"--select", selection_of(c)});
+    if (c.upper_row != 64 || c.lower_row != 192) args.insert(args.end(), {"--markers", markers_of(c)});
     args.insert(args.end(), c.operations.begin(), c.operations.end());
     const auto run = run_tool(args);
     ASSERT_EQ(run.status, 0) << run.err;
