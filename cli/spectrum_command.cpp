@@ -65,9 +65,10 @@ void print_text(std::ostream& out, const std::string& name, const wfm_waveform& 
     out << "  THD       ";
     if (std::isnan(thd)) out << "- (the fundamental is silent)\n";
     else out << formatted("%.4g %%", 100 * thd) << " (" << db_text(20 * std::log10(thd)) << " dB)\n";
-    out << "  harmonic  frequency       dB   amplitude   phase\n";
+    char line[128];
+    std::snprintf(line, sizeof line, "  %8s  %-12s %8s  %10s  %6s\n", "harmonic", "frequency", "dB", "amplitude", "phase");
+    out << line;
     for (const harmonic& h : spectrum.harmonics) {
-        char line[128];
         std::snprintf(line, sizeof line, "  %8d  %-12s %8s  %10.3f  %6.1f\n", h.number,
                       rate > 0 ? hertz_text(h.frequency).c_str() : "-", db_text(relative_db(spectrum, h)).c_str(),
                       h.amplitude, h.phase);
