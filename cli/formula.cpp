@@ -96,14 +96,15 @@ tool_error sample_error(int i, const std::string& problem) {
 }  // namespace
 
 std::vector<double> evaluate_formula(const std::string& formula, int length, double rate, std::uint32_t seed) {
-    double i = 0, n = length, x = 0, t = 0;
+    // i, x and t are set afresh for every sample, so an assignment to one lasts one sample.
+    double i = 0, x = 0, t = 0;
     std::mt19937 generator(seed);
     mu::Parser parser;
     try {
         parser.DefineVar("i", &i);
-        parser.DefineVar("n", &n);
         parser.DefineVar("x", &x);
         parser.DefineVar("t", &t);
+        parser.DefineConst("n", length);
         parser.DefineConst("pi", std::numbers::pi);
         parser.DefineFun("square", square);
         parser.DefineFun("saw", saw);

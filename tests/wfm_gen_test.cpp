@@ -126,6 +126,7 @@ TEST(wfm_gen, bad_formulas_say_where_and_write_nothing) {
         {"foo(x)", "gen: at column 1: unknown name 'foo'\n"},
         {"sin(x, 2)", "gen: at column 9: too many arguments for sin()\n"},
         {"pulse(x)", "gen: at column 8: too few arguments for pulse()\n"},
+        {"n = 2*n", "gen: at column 3: unexpected '='\n"},
         {"", "gen: the formula is empty\n"},
         {"1, 2", "gen: the formula gives more than one value: a ',' outside a function's arguments\n"},
         {"1/(x-0.5)", "gen: at sample 500: the formula gives infinity (a division by zero, log(0) or an overflow)\n"},
