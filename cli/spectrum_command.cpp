@@ -86,7 +86,7 @@ void run_spectrum(const spectrum_options& options) {
     const loop_spectrum spectrum = analyse_loop(levels, rate, options.harmonics);
 
     if (!options.png.empty()) write_output(options.png, spectrum_chart_png(spectrum));
-    std::ostream& out = report_stream(options.png.empty() ? std::string() : options.png);
+    std::ostream& out = report_stream(options.png);
     if (options.json) out << json_of(name, wave, spectrum, rate).dump() << '\n';
     else print_text(out, name, wave, spectrum, rate);
     out.flush();
