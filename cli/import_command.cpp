@@ -27,6 +27,8 @@ struct import_options {
 };
 
 imported_values read_values(const import_options& options) {
+    if (options.raw.empty() && options.input != "-" && file_looks_like_sound(options.input))
+        return read_sound_file(options.input, options.channel);
     const auto bytes = read_input(options.input);
     const std::string source = input_name(options.input);
     if (!options.raw.empty()) return read_raw_samples(bytes, source, options.raw);

@@ -66,11 +66,11 @@ bool looks_like_sound(std::span<const unsigned char> bytes) {
            start == ".snd" || start == "caff";
 }
 
-imported_values read_sound(std::span<const unsigned char> bytes, const std::string& source, int channel) {
-    memory_file file{bytes};
-    SF_VIRTUAL_IO io = memory_io();
-    SF_INFO info{};
-    const sound_handle sound(sf_open_virtual(&io, SFM_READ, &info, &file));
+namespace {
+
+// The values of one channel of an opened sound file, and what an export put in its metadata.
+imported_values read_opened(SNDFILE* opened, const SF_INFO& info, const std::string& source, int channel) {
+    const sound_handle sound(opened);
     if (!sound) throw bad_input(source + ": not a sound file libsndfile reads (" + sf_strerror(nullptr) + ")");
     if (info.frames <= 0) throw bad_input(source + ": holds no samples");
     if (channel < 1 || channel > info.channels)
@@ -80,15 +80,15 @@ imported_values read_sound(std::span<const unsigned char> bytes, const std::stri
     imported_values result;
     result.source = source;
     result.sample_rate = info.samplerate;
-    if (info.channels == 1) {
-        result.values.resize(static_cast<std::size_t>(info.frames));
-        result.values.resize(static_cast<std::size_t>(sf_readf_double(sound.get(), result.values.data(), info.frames)));
-    } else {
-        result.values.reserve(static_cast<std::size_t>(info.frames));
-        std::vector<double> frames(static_cast<std::size_t>(info.channels) * 8192);
-        for (sf_count_t got; (got = sf_readf_double(sound.get(), frames.data(), 8192)) > 0;)
-            for (sf_count_t f = 0; f < got; ++f)
-                result.values.push_back(frames[static_cast<std::size_t>(f * info.channels + channel - 1)]);
+    // Reserved, then filled once: the pages of a long file are touched only by its values.
+    result.values.reserve(static_cast<std::size_t>(info.frames));
+    constexpr sf_count_t block = 1 << 14;
+    std::vector<double> frames(static_cast<std::size_t>(info.channels * block));
+    std::vector<double> channel_values(static_cast<std::size_t>(block));
+    for (sf_count_t got; (got = sf_readf_double(sound.get(), frames.data(), block)) > 0;) {
+        for (sf_count_t f = 0; f < got; ++f)
+            channel_values[static_cast<std::size_t>(f)] = frames[static_cast<std::size_t>(f * info.channels + channel - 1)];
+        result.values.insert(result.values.end(), channel_values.begin(), channel_values.begin() + got);
     }
     if (result.values.empty()) throw bad_input(source + ": holds no samples");
 
@@ -106,6 +106,31 @@ imported_values read_sound(std::span<const unsigned char> bytes, const std::stri
         }
     }
     return result;
+}
+
+}  // namespace
+
+bool file_looks_like_sound(const std::string& path) {
+    unsigned char start[4] = {};
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    const std::size_t got = std::fread(start, 1, sizeof start, file);
+    std::fclose(file);
+    return looks_like_sound({start, got});
+}
+
+imported_values read_sound(std::span<const unsigned char> bytes, const std::string& source, int channel) {
+    memory_file file{bytes};
+    SF_VIRTUAL_IO io = memory_io();
+    SF_INFO info{};
+    SNDFILE* sound = sf_open_virtual(&io, SFM_READ, &info, &file);
+    return read_opened(sound, info, source, channel);
+}
+
+imported_values read_sound_file(const std::string& path, int channel) {
+    SF_INFO info{};
+    SNDFILE* sound = sf_open(path.c_str(), SFM_READ, &info);
+    return read_opened(sound, info, path, channel);
 }
 
 std::vector<unsigned char> encode_wav(const wfm_waveform& wave) {

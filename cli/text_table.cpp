@@ -92,6 +92,45 @@ struct text_line {
     std::uint32_t number;  // from 1
 };
 
+bool is_blank_line(std::string_view line) {
+    return std::all_of(line.begin(), line.end(), [](char c) { return is_blank(c); });
+}
+
+// The lines of a text that hold anything, one after the other, with their numbers.
+class line_cursor {
+public:
+    explicit line_cursor(std::string_view text) : text(text) {}
+    bool next(text_line& line) {
+        while (at < text.size()) {
+            std::size_t end = text.find('\n', at);
+            if (end == std::string_view::npos) end = text.size();
+            line = {text.substr(at, end - at), ++number};
+            if (!line.text.empty() && line.text.back() == '\r') line.text.remove_suffix(1);
+            at = end + 1;
+            if (!is_blank_line(line.text)) return true;
+        }
+        return false;
+    }
+
+private:
+    std::string_view text;
+    std::size_t at = 0;
+    std::uint32_t number = 0;
+};
+
+// The last line that holds anything; empty if none does.
+std::string_view last_line(std::string_view text) {
+    for (std::size_t end = text.size(); end > 0;) {
+        const std::size_t start = text.rfind('\n', end - 1);
+        const std::size_t from = start == std::string_view::npos ? 0 : start + 1;
+        if (const std::string_view line = text.substr(from, end - from); !is_blank_line(line))
+            return line.back() == '\r' ? line.substr(0, line.size() - 1) : line;
+        if (start == std::string_view::npos) break;
+        end = start;
+    }
+    return {};
+}
+
 }  // namespace
 
 imported_values read_text_table(std::span<const unsigned char> bytes, const std::string& source,
@@ -100,22 +139,9 @@ imported_values read_text_table(std::span<const unsigned char> bytes, const std:
     imported_values result;
     result.source = source;
 
-    // The lines that hold anything, with their numbers.
-    std::vector<text_line> lines;
-    std::uint32_t number = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos) end = text.size();
-        ++number;
-        std::string_view line = text.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (std::any_of(line.begin(), line.end(), [](char c) { return !is_blank(c); })) lines.push_back({line, number});
-        at = end + 1;
-    }
-    if (lines.empty()) throw bad_input(source + ": holds no values (the file is empty)");
-
     // The last line shows the layout: its separator and which of its cells are numbers.
-    const std::string_view last = lines.back().text;
+    const std::string_view last = last_line(text);
+    if (last.empty()) throw bad_input(source + ": holds no values (the file is empty)");
     const separator by = last.find(';') != std::string_view::npos    ? separator::semicolon
                          : last.find('\t') != std::string_view::npos ? separator::tab
                          : last.find(',') != std::string_view::npos  ? separator::comma
@@ -126,26 +152,27 @@ imported_values read_text_table(std::span<const unsigned char> bytes, const std:
 
     // The data begins at the first line whose cells are numbers where the last line's are;
     // what stands before it is a preamble of metadata, its last line naming the columns.
-    std::size_t first_data = lines.size();
-    if (!numeric.empty()) {
-        first_data = 0;
-        auto holds_data = [&](std::string_view line) {
-            return std::all_of(numeric.begin(), numeric.end(), [&](std::size_t i) {
-                const auto cell = cell_of(line, i, by);
-                return cell && is_number(*cell, by);
-            });
-        };
-        while (!holds_data(lines[first_data].text)) ++first_data;
-    }
-    if (first_data == lines.size())
-        throw bad_input(source + ": holds no values (" + (lines.size() == 1 ? "a header line only" : "no line of numbers") +
+    auto holds_data = [&](std::string_view line) {
+        return !numeric.empty() && std::all_of(numeric.begin(), numeric.end(), [&](std::size_t i) {
+            const auto cell = cell_of(line, i, by);
+            return cell && is_number(*cell, by);
+        });
+    };
+    line_cursor cursor(text);
+    std::vector<text_line> preamble;
+    text_line line;
+    bool found = false;
+    while (!found && cursor.next(line))
+        if (!(found = holds_data(line.text))) preamble.push_back(line);
+    if (!found)
+        throw bad_input(source + ": holds no values (" + (preamble.size() == 1 ? "a header line only" : "no line of numbers") +
                         ")");
-    std::string_view names = first_data > 0 ? lines[first_data - 1].text : std::string_view();
+    std::string_view names = preamble.empty() ? std::string_view() : preamble.back().text;
     // "# time value": the mark that makes the names a comment is not a column.
     if (const auto mark = names.find_first_not_of(" \t"); mark != std::string_view::npos && names[mark] == '#' &&
                                                            !names.substr(mark).starts_with("# pulsora-wfm"))
         names.remove_prefix(mark + 1);
-    for (std::size_t l = 0; l < first_data; ++l) read_table_metadata(lines[l].text, result);
+    for (const text_line& l : preamble) read_table_metadata(l.text, result);
 
     std::size_t value_column = 0;
     if (!column.empty()) {
@@ -180,12 +207,14 @@ imported_values read_text_table(std::span<const unsigned char> bytes, const std:
         if (lower(*name) == "byte") result.own_values = value_kind::byte;
     }
 
-    result.values.reserve(lines.size() - first_data);
-    result.lines.reserve(lines.size() - first_data);
+    // About one value a line from here on.
+    const auto expected = static_cast<std::size_t>(std::count(line.text.data(), text.data() + text.size(), '\n')) + 1;
+    result.values.reserve(expected);
+    result.lines.reserve(expected);
     const std::string place = ":" + std::to_string(result.column);
-    for (std::size_t l = first_data; l < lines.size(); ++l) {
-        const auto cell = cell_of(lines[l].text, value_column, by);
-        auto where = [&] { return source + ":" + std::to_string(lines[l].number); };
+    do {
+        const auto cell = cell_of(line.text, value_column, by);
+        auto where = [&] { return source + ":" + std::to_string(line.number); };
         if (!cell || cell->empty()) throw bad_input(where() + ": no value in column " + std::to_string(result.column));
         double value = 0;
         switch (parse_number(*cell, by, value)) {
@@ -195,7 +224,7 @@ imported_values read_text_table(std::span<const unsigned char> bytes, const std:
             throw bad_input(where() + place + ": not a finite number: '" + std::string(*cell) + "'");
         }
         result.values.push_back(value);
-        result.lines.push_back(lines[l].number);
-    }
+        result.lines.push_back(line.number);
+    } while (cursor.next(line));
     return result;
 }

@@ -24,6 +24,13 @@ std::vector<int> levels_of(const wfm_waveform& wave) {
     return levels;
 }
 
+// Writes `text` as `name` and imports it into out.wfm with the options.
+tool_run import_text(const std::string& name, const std::string& text, std::vector<std::string> options) {
+    write_text(name, text);
+    options.insert(options.begin(), {"import", name, "-o", "out.wfm"});
+    return run_tool(options);
+}
+
 // The table 0, 1, 2, 3, 2, 1 fitted onto the full range.
 const std::vector<int> fitted_steps{-128, -43, 42, 127, 42, -43};
 
@@ -66,10 +73,7 @@ TEST(tool_import, text_tables_of_every_kind) {
     for (const table_case& t : tables) {
         SCOPED_TRACE(t.name);
         scratch_directory dir;
-        write_text("in.txt", t.text);
-        std::vector<std::string> args{"import", "in.txt", "-o", "out.wfm"};
-        args.insert(args.end(), t.options.begin(), t.options.end());
-        const tool_run run = run_tool(args);
+        const tool_run run = import_text("in.txt", t.text, t.options);
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(levels_of(imported("out.wfm")), fitted_steps);
     }
@@ -101,10 +105,7 @@ TEST(tool_import, scaling_options) {
         for (const auto& option : c.options) described += option + " ";
         SCOPED_TRACE(described);
         scratch_directory dir;
-        write_text("in.csv", c.values);
-        std::vector<std::string> args{"import", "in.csv", "-o", "out.wfm"};
-        args.insert(args.end(), c.options.begin(), c.options.end());
-        const tool_run run = run_tool(args);
+        const tool_run run = import_text("in.csv", c.values, c.options);
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(levels_of(imported("out.wfm")), c.levels);
     }
@@ -164,11 +165,10 @@ TEST(tool_import, resampled_sines_stay_clean_sines) {
         for (std::size_t i = 0; i < c.input_length; ++i)
             text += std::to_string(i) + "," +
                     std::to_string(std::sin(2 * std::numbers::pi * double(c.cycles * i) / double(c.input_length))) + "\n";
-        write_text("sine.csv", text);
         // -1 to 1 onto the full range: level = 127.5 v - 0.5, before rounding.
-        std::vector<std::string> args{"import", "sine.csv", "-o", "out.wfm", "--range", "-1:1"};
-        args.insert(args.end(), c.options.begin(), c.options.end());
-        const tool_run run = run_tool(args);
+        std::vector<std::string> options{"--range", "-1:1"};
+        options.insert(options.end(), c.options.begin(), c.options.end());
+        const tool_run run = import_text("sine.csv", text, options);
         ASSERT_EQ(run.status, 0) << run.err;
         const auto levels = levels_of(imported("out.wfm"));
         ASSERT_EQ(levels.size(), c.output_length);
@@ -199,10 +199,9 @@ TEST(tool_import, a_frequency_picks_the_clock_and_the_length) {
         scratch_directory dir;
         std::string text;
         for (int i = 0; i < 64; ++i) text += std::to_string(std::sin(2 * std::numbers::pi * i / 64)) + "\n";
-        write_text("sine.csv", text);
-        std::vector<std::string> args{"import", "sine.csv", "-o", "out.wfm", "--scale", "center"};
-        args.insert(args.end(), c.options.begin(), c.options.end());
-        const tool_run run = run_tool(args);
+        std::vector<std::string> options{"--scale", "center"};
+        options.insert(options.end(), c.options.begin(), c.options.end());
+        const tool_run run = import_text("sine.csv", text, options);
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out, c.report);
         const wfm_waveform wave = imported("out.wfm");
