@@ -1,5 +1,6 @@
-// pulsora-wfm's gen, spectrum and edit on a waveform of the greatest length, each a whole run
-// of the tool as a user starts it: process start, reading, the work and the output file.
+// pulsora-wfm's gen, spectrum and edit on a waveform of the greatest length: the work in
+// place, and each as a whole run of the tool as a user starts it (process start, reading, the
+// work and the output file).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -9,11 +10,36 @@
 #include <string>
 #include <vector>
 
+#include "cli/edit_chain.h"
+#include "cli/formula.h"
+#include "cli/fourier_series.h"
 #include "tests/support/tool_runner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr int longest = 32700;
+const char* const mix = "0.6*sin(2*pi*x) + 0.3*square(5*x, 0.25) + 0.1*noise()";
+const std::vector<std::string> five_operations = {"sine", "noise", "remove-dc", "flip-x", "normalize"};
+
+void formula_in_place(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(evaluate_formula(mix, longest, 2e6, 1));
+}
+BENCHMARK(formula_in_place)->Unit(benchmark::kMillisecond);
+
+void spectrum_in_place(benchmark::State& state) {
+    const auto levels = evaluate_formula("rint(100*sin(2*pi*x) + 20*sin(6*pi*x))", longest, 2e6, 1);
+    for (auto _ : state) benchmark::DoNotOptimize(analyse_loop(levels, 2e6, 50));
+}
+BENCHMARK(spectrum_in_place)->Unit(benchmark::kMillisecond);
+
+void edit_in_place(benchmark::State& state) {
+    wfm_waveform wave;
+    for (int i = 0; i < longest; ++i) wave.samples.push_back(static_cast<std::uint8_t>(i * 7 % 256));
+    for (auto _ : state) benchmark::DoNotOptimize(run_operations(wave, {}, parse_operations(five_operations)));
+}
+BENCHMARK(edit_in_place)->Unit(benchmark::kMillisecond);
 
 // A scratch directory with a 32700-sample waveform in it, made by gen itself.
 class workspace {
@@ -39,8 +65,7 @@ void measure(benchmark::State& state, const std::vector<std::string>& args) {
 
 void gen_32700(benchmark::State& state) {
     const workspace w;
-    measure(state, {"gen", "0.6*sin(2*pi*x) + 0.3*square(5*x, 0.25) + 0.1*noise()", "--length", "32700", "-o",
-                    w.out("gen.wfm")});
+    measure(state, {"gen", mix, "--length", "32700", "-o", w.out("gen.wfm")});
 }
 BENCHMARK(gen_32700)->Unit(benchmark::kMillisecond);
 
@@ -52,7 +77,9 @@ BENCHMARK(spectrum_50_harmonics_of_32700)->Unit(benchmark::kMillisecond);
 
 void edit_five_operations_on_32700(benchmark::State& state) {
     const workspace w;
-    measure(state, {"edit", w.wave, "-o", w.out("edit.wfm"), "sine", "noise", "remove-dc", "flip-x", "normalize"});
+    std::vector<std::string> args = {"edit", w.wave, "-o", w.out("edit.wfm")};
+    args.insert(args.end(), five_operations.begin(), five_operations.end());
+    measure(state, args);
 }
 BENCHMARK(edit_five_operations_on_32700)->Unit(benchmark::kMillisecond);
 
