@@ -2,7 +2,7 @@
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <memory>
-#include <numeric>
+#include <optional>
 
 #include "cli/commands.h"
 #include "cli/input_file.h"
@@ -17,7 +17,8 @@
 namespace {
 
 struct import_options {
-    std::string input, output, column, raw, header;
+    std::string input, output, column, raw;
+    std::optional<std::string> header;
     int channel = 1;
     scaling_options scaling;
     loop_length_options length;
@@ -43,8 +44,8 @@ std::optional<int> clock_of_rate(double rate) {
 }
 
 void run_import(const import_options& options) {
-    if (options.header.size() > static_cast<std::size_t>(wfm_header_field))
-        throw bad_input("--header has " + std::to_string(options.header.size()) + " characters; a header holds " +
+    if (options.header && options.header->size() > static_cast<std::size_t>(wfm_header_field))
+        throw bad_input("--header has " + std::to_string(options.header->size()) + " characters; a header holds " +
                         std::to_string(wfm_header_field));
     imported_values input = read_values(options);
     if (input.values.empty()) throw bad_input(input.source + ": holds no values");
@@ -63,8 +64,9 @@ void run_import(const import_options& options) {
         }
         // Fitting the span again would put back the offset just removed.
         if (options.remove_dc && scaling.scale == scale_mode::fit) scaling.scale = scale_mode::center;
-        const double mean =
-            options.remove_dc ? std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size()) : 0.0;
+        double mean = 0;  // summed in parts of the whole, which cannot overflow
+        if (options.remove_dc)
+            for (const double value : values) mean += value / static_cast<double>(values.size());
         for (double& value : values) value = (value - mean) * (options.invert ? -1 : 1);
     }
 
@@ -76,7 +78,7 @@ void run_import(const import_options& options) {
     }
     wfm_waveform wave;
     wave.samples = scale_to_samples(values, scaling, locate);
-    wave.header = !options.header.empty() ? options.header : input.header.value_or("(No header)");
+    wave.header = options.header ? *options.header : input.header.value_or("(No header)");
     wave.clock_code = plan.clock_code ? *plan.clock_code
                       : input.clock_code ? *input.clock_code
                                          : clock_of_rate(input.sample_rate).value_or(6);

@@ -161,7 +161,7 @@ std::vector<double> resample_loop(std::span<const double> loop, std::size_t leng
     }
     // A long input first comes down to a fast length of about eight times the target.
     std::vector<double> shortened;
-    if (const std::size_t middle = fast_size_from(8 * length); loop.size() > middle && length >= 2) {
+    if (const std::size_t middle = fast_size_from(8 * length); loop.size() > middle) {
         shortened = decimate_loop(loop, middle, length);
         loop = shortened;
     }
