@@ -192,7 +192,7 @@ TEST(tool_import, a_frequency_picks_the_clock_and_the_length) {
         {{"--freq", "1000"}, 6, 2000, "1000 Hz: 2000 samples at High (2 MHz), reached 1000 Hz, error +0 Hz (+0.0 ppm)\n"},
         {{"--freq", "1000", "--clock", "medium"}, 0, 250, "1000 Hz: 250 samples at Medium (250 kHz), reached 1000 Hz, error +0 Hz (+0.0 ppm)\n"},
         {{"--freq", "61.3"}, 6, 32626, "61.3 Hz: 32626 samples at High (2 MHz), reached 61.300803 Hz, error +0.000803 Hz (+13.1 ppm)\n"},
-        {{"--freq", "1", "--clock", "auto"}, 2, 7813, "1 Hz: 7813 samples at Low (7.8125 kHz), reached 0.999936004 Hz, error -6.4e-05 Hz (-64.0 ppm)\n"},
+        {{"--freq", "1", "--clock", "auto"}, 2, 7813, "1 Hz: 7813 samples at Low (7812.5 Hz), reached 0.999936004 Hz, error -6.4e-05 Hz (-64.0 ppm)\n"},
     };
     for (const frequency_case& c : cases) {
         SCOPED_TRACE(c.options[1]);

@@ -47,6 +47,8 @@ TEST(wfm_codec, decodes_every_shape_of_file) {
         {"over-long", with(head(1), {5, 0, 7, 7}), {250}, 1, true, 2, "2 bytes follow the waveform"},
         {"other last byte", with(head(1), {5, 9}), {250}, 1, false, 1, "has no closing 0 byte; 1 bytes follow the waveform"},
         {"unknown clock", with(head(1, 5), {5, 0}), {250}, 1, true, 0, "unknown clock code 5"},
+        {"a 0 in the header", [] { auto b = with(head(1), {5, 0}); b[3] = 0; return b; }(), {250}, 1, true, 0,
+         "a 0 byte ends the header after 3 characters"},
         {"too long", with(head(32701), {0}), std::vector<std::uint8_t>(32701, 255), 1, false, 0,
          "length 32701 is over 32700"},
     };
