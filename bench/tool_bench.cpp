@@ -67,7 +67,8 @@ struct bench_files {
             for (std::size_t i = 0; i < wave.samples.size(); ++i) wave.samples[i] = std::uint8_t(i * k);
             const auto bytes = encode_wfm(wave);
             const std::string name = (wfm_dir / ("w" + std::to_string(k) + ".wfm")).string();
-            std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+            std::ofstream(name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
             wfm_files.push_back(name);
         }
     }
@@ -116,20 +117,24 @@ void wfm_parse_scope_csv(benchmark::State& state) {
 
 void wfm_resample_to_32700(benchmark::State& state) {
     std::vector<double> loop(std::size_t(state.range(0)));
-    for (std::size_t i = 0; i < loop.size(); ++i) loop[i] = std::sin(2 * std::numbers::pi * 7 * double(i) / double(loop.size()));
+    for (std::size_t i = 0; i < loop.size(); ++i)
+        loop[i] = std::sin(2 * std::numbers::pi * 7 * double(i) / double(loop.size()));
     for (auto _ : state) benchmark::DoNotOptimize(resample_loop(loop, 32700).data());
     state.SetItemsProcessed(std::int64_t(state.iterations() * loop.size()));
 }
 
 void wfm_import_scope_csv_to_32700(benchmark::State& state) {
     const auto& f = files();
-    time_process(state, {PULSORA_WFM_PATH, "import", f.capture.string(), "-o", (f.dir / "csv.wfm").string(), "--length", "32700"},
-                 fs::file_size(f.capture));
+    time_process(
+        state,
+        {PULSORA_WFM_PATH, "import", f.capture.string(), "-o", (f.dir / "csv.wfm").string(), "--length", "32700"},
+        fs::file_size(f.capture));
 }
 
 void wfm_import_wav_to_32700(benchmark::State& state) {
     const auto& f = files();
-    time_process(state, {PULSORA_WFM_PATH, "import", f.wav.string(), "-o", (f.dir / "wav.wfm").string(), "--length", "32700"},
+    time_process(state,
+                 {PULSORA_WFM_PATH, "import", f.wav.string(), "-o", (f.dir / "wav.wfm").string(), "--length", "32700"},
                  fs::file_size(f.wav));
 }
 
@@ -154,7 +159,7 @@ void wfm_check_1000_files(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(wfm_parse_scope_csv)->Unit(benchmark::kMillisecond);
-BENCHMARK(wfm_resample_to_32700)->Arg(1000000)->Arg(wav_rate * wav_seconds)->Arg(1009)->Unit(benchmark::kMillisecond);
+BENCHMARK(wfm_resample_to_32700)->Arg(1000000)->Arg(wav_rate* wav_seconds)->Arg(1009)->Unit(benchmark::kMillisecond);
 BENCHMARK(wfm_import_scope_csv_to_32700)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(wfm_import_wav_to_32700)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(wfm_sox_wav_to_32700)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -79,7 +79,7 @@ void run_import(const import_options& options) {
     wfm_waveform wave;
     wave.samples = scale_to_samples(values, scaling, locate);
     wave.header = options.header ? *options.header : input.header.value_or("(No header)");
-    wave.clock_code = plan.clock_code ? *plan.clock_code
+    wave.clock_code = plan.clock_code    ? *plan.clock_code
                       : input.clock_code ? *input.clock_code
                                          : clock_of_rate(input.sample_rate).value_or(6);
     wave.reserved = input.reserved.value_or(1);
@@ -99,15 +99,20 @@ void add_import_command(CLI::App& app) {
         "table whose value column is headed level or byte, and a WAV that export wrote, come back exactly.");
     options->command = command;
     command->add_option("IN", options->input, "Input file, - for standard input")->required();
-    command->add_option("-o,--output", options->output, "WFM file to write, - for standard output")->required()->option_text("OUT");
+    command->add_option("-o,--output", options->output, "WFM file to write, - for standard output")
+        ->required()
+        ->option_text("OUT");
     command->add_option("--column", options->column, "The value column of a table: its number from 1, or its name")
         ->option_text("N|NAME");
-    command->add_option("--channel", options->channel, "The channel of a sound file, from 1; default 1")->option_text("N");
-    command->add_option("--raw", options->raw, "Read headerless samples: u8, s8, s16le or f32le")->option_text("FORMAT");
+    command->add_option("--channel", options->channel, "The channel of a sound file, from 1; default 1")
+        ->option_text("N");
+    command->add_option("--raw", options->raw, "Read headerless samples: u8, s8, s16le or f32le")
+        ->option_text("FORMAT");
     add_scaling_options(*command, options->scaling);
     add_loop_length_options(*command, options->length);
     command->add_option("--header", options->header, "Header text, at most 58 characters")->option_text("TEXT");
-    command->add_flag("--remove-dc", options->remove_dc, "Subtract the mean first (fit then keeps zero as center does)");
+    command->add_flag("--remove-dc", options->remove_dc,
+                      "Subtract the mean first (fit then keeps zero as center does)");
     command->add_flag("--invert", options->invert, "Turn the waveform upside down");
     command->callback([options] { run_import(*options); });
 }

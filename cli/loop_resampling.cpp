@@ -88,7 +88,7 @@ double bessel_i0(double x) {
 std::vector<double> decimate_loop(std::span<const double> loop, std::size_t length, std::size_t kept) {
     const std::size_t n = loop.size();
     const double step = static_cast<double>(n) / static_cast<double>(length);  // input samples per output
-    const double cutoff = 0.5 / step;                                             // cycles per input sample
+    const double cutoff = 0.5 / step;                                          // cycles per input sample
     const double transition = static_cast<double>(length - kept) / static_cast<double>(n);
     constexpr double attenuation = 100;  // dB
     const double beta = 0.1102 * (attenuation - 8.7);
@@ -137,7 +137,8 @@ std::vector<double> decimate_loop(std::span<const double> loop, std::size_t leng
         } else {
             double sum = 0;  // near the ends the loop goes on at the other end
             for (std::size_t t = 0; t < taps; ++t)
-                sum += weights[t] * loop[static_cast<std::size_t>((((first + static_cast<long long>(t)) % size) + size) % size)];
+                sum += weights[t] *
+                       loop[static_cast<std::size_t>((((first + static_cast<long long>(t)) % size) + size) % size)];
             out[j] = sum;
         }
     }

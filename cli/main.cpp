@@ -22,12 +22,8 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     app.fallthrough(false);
     const command_adder commands[] = {
-        add_info_command,
-        add_check_command,
-        add_export_command,
-        add_import_command,
-        add_render_command,
-        add_diff_command,
+        add_info_command,   add_check_command,  add_export_command,
+        add_import_command, add_render_command, add_diff_command,
     };
     for (const command_adder add : commands) add(app);
     try {

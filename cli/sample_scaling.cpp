@@ -13,11 +13,14 @@ void add_scaling_options(CLI::App& command, scaling_options& options) {
         .add_option_function<std::string>(
             "--scale",
             [&options](const std::string& name) {
-                options.scale = name == "center" ? scale_mode::center : name == "exact" ? scale_mode::exact : scale_mode::fit;
+                options.scale = name == "center"  ? scale_mode::center
+                                : name == "exact" ? scale_mode::exact
+                                                  : scale_mode::fit;
             },
             "How values become levels: fit (minimum to -128, maximum to 127), center (0 stays 0, the largest "
             "magnitude reaches the edge) or exact (the values are levels, or stored bytes with --values byte); "
-            "default " + std::string(mode_names[static_cast<int>(options.scale)]))
+            "default " +
+                std::string(mode_names[static_cast<int>(options.scale)]))
         ->check(CLI::IsMember({"fit", "center", "exact"}))
         ->option_text("MODE");
     command.add_option("--range", options.range, "A fixed span of input units: LO becomes level -128 and HI 127")
@@ -25,7 +28,10 @@ void add_scaling_options(CLI::App& command, scaling_options& options) {
     command.add_flag("--clip", options.clip, "With exact or --range: clamp values outside instead of failing");
     command
         .add_option_function<std::string>(
-            "--values", [&options](const std::string& name) { options.values = name == "byte" ? value_kind::byte : value_kind::level; },
+            "--values",
+            [&options](const std::string& name) {
+                options.values = name == "byte" ? value_kind::byte : value_kind::level;
+            },
             "With exact: the values are levels (-128..127, the default) or stored bytes (0..255)")
         ->check(CLI::IsMember({"level", "byte"}))
         ->option_text("KIND");
@@ -79,8 +85,10 @@ std::vector<std::uint8_t> scale_to_samples(std::span<const double> values, const
         checked = false;  // fit and center reach the edges and no further
         const auto [low, high] = std::minmax_element(values.begin(), values.end());
         const double magnitude = std::max(std::fabs(*low), std::fabs(*high));
-        if (options.scale == scale_mode::center) map = {0, magnitude * 0.5, 0, 127};
-        else map = {*low, *high * 0.5 - *low * 0.5, -128, 255};
+        if (options.scale == scale_mode::center)
+            map = {0, magnitude * 0.5, 0, 127};
+        else
+            map = {*low, *high * 0.5 - *low * 0.5, -128, 255};
         // A constant has no span to fit, and zero no magnitude: they stay on the zero line.
         if (map.half_width == 0) map = {0, 1, 0, 0};
     }

@@ -14,10 +14,12 @@ namespace {
 
 class canvas {
 public:
-    canvas(int width, int height) : image{width, height, std::vector<std::uint8_t>(std::size_t(width) * height, WHITE)} {}
+    canvas(int width, int height)
+        : image{width, height, std::vector<std::uint8_t>(std::size_t(width) * height, WHITE)} {}
 
     void dot(int x, int y, int colour) {
-        if (x >= 0 && y >= 0 && x < image.width && y < image.height) image.pixels[std::size_t(y) * image.width + x] = std::uint8_t(colour);
+        if (x >= 0 && y >= 0 && x < image.width && y < image.height)
+            image.pixels[std::size_t(y) * image.width + x] = std::uint8_t(colour);
     }
     void horizontal(int x0, int x1, int y, int colour) {
         for (int x = std::min(x0, x1); x <= std::max(x0, x1); ++x) dot(x, y, colour);
@@ -79,7 +81,8 @@ indexed_image plot_waveform(const wfm_waveform& wave, int loops, int width, int 
         for (double t = 0; t <= span * (1 + 1e-9); t += step) {
             const int x = left + int(std::lround(t / span * (right - left)));
             c.vertical(x, bottom + 1, bottom + 4, BLACK);
-            const std::string label = range.rate > 0 ? (t == 0 ? "0" : seconds_text(t)) : std::to_string(std::llround(t));
+            const std::string label =
+                range.rate > 0 ? (t == 0 ? "0" : seconds_text(t)) : std::to_string(std::llround(t));
             c.text(std::clamp(x - 4 * int(label.size()), 0, width - 8 * int(label.size())), bottom + 8, label, BLACK);
         }
     }

@@ -86,7 +86,8 @@ TEST(tool_check, one_line_per_file) {
               "huge.wfm: length 65535 is over 32700\n"
               "none.wfm: No such file or directory\n");
     EXPECT_EQ(all.err, "");
-    const tool_run good = run_tool({"check", "good.wfm", "-"}, std::string(reinterpret_cast<const char*>(wfm({7}).data()), 66));
+    const tool_run good =
+        run_tool({"check", "good.wfm", "-"}, std::string(reinterpret_cast<const char*>(wfm({7}).data()), 66));
     EXPECT_EQ(good.status, 0);
     EXPECT_EQ(good.out, "good.wfm: ok\nstdin: ok\n");
 }
