@@ -67,7 +67,8 @@ struct bench_files {
             for (std::size_t i = 0; i < wave.samples.size(); ++i) wave.samples[i] = std::uint8_t(i * k);
             const auto bytes = encode_wfm(wave);
             const std::string name = (wfm_dir / ("w" + std::to_string(k) + ".wfm")).string();
-            std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+            std::ofstream(name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
             wfm_files.push_back(name);
         }
     }
@@ -108,44 +109,48 @@ void time_process(benchmark::State& state, const std::vector<std::string>& args,
     state.SetBytesProcessed(std::int64_t(state.iterations() * input_bytes));
 }
 
-void parse_scope_csv(benchmark::State& state) {
+void wfm_parse_scope_csv(benchmark::State& state) {
     const auto bytes = read_input(files().capture.string());
     for (auto _ : state) benchmark::DoNotOptimize(read_text_table(bytes, "capture.csv", "").values.data());
     state.SetBytesProcessed(std::int64_t(state.iterations() * bytes.size()));
 }
 
-void resample_to_32700(benchmark::State& state) {
+void wfm_resample_to_32700(benchmark::State& state) {
     std::vector<double> loop(std::size_t(state.range(0)));
-    for (std::size_t i = 0; i < loop.size(); ++i) loop[i] = std::sin(2 * std::numbers::pi * 7 * double(i) / double(loop.size()));
+    for (std::size_t i = 0; i < loop.size(); ++i)
+        loop[i] = std::sin(2 * std::numbers::pi * 7 * double(i) / double(loop.size()));
     for (auto _ : state) benchmark::DoNotOptimize(resample_loop(loop, 32700).data());
     state.SetItemsProcessed(std::int64_t(state.iterations() * loop.size()));
 }
 
-void import_scope_csv_to_32700(benchmark::State& state) {
+void wfm_import_scope_csv_to_32700(benchmark::State& state) {
     const auto& f = files();
-    time_process(state, {PULSORA_WFM_PATH, "import", f.capture.string(), "-o", (f.dir / "csv.wfm").string(), "--length", "32700"},
-                 fs::file_size(f.capture));
+    time_process(
+        state,
+        {PULSORA_WFM_PATH, "import", f.capture.string(), "-o", (f.dir / "csv.wfm").string(), "--length", "32700"},
+        fs::file_size(f.capture));
 }
 
-void import_wav_to_32700(benchmark::State& state) {
+void wfm_import_wav_to_32700(benchmark::State& state) {
     const auto& f = files();
-    time_process(state, {PULSORA_WFM_PATH, "import", f.wav.string(), "-o", (f.dir / "wav.wfm").string(), "--length", "32700"},
+    time_process(state,
+                 {PULSORA_WFM_PATH, "import", f.wav.string(), "-o", (f.dir / "wav.wfm").string(), "--length", "32700"},
                  fs::file_size(f.wav));
 }
 
 // sox's own rate change of the same file to the same 32700 samples: 600 s at 54.5 Hz.
-void sox_wav_to_32700(benchmark::State& state) {
+void wfm_sox_wav_to_32700(benchmark::State& state) {
     const auto& f = files();
     time_process(state, {"sox", f.wav.string(), "-r", "54.5", (f.dir / "sox.wav").string()}, fs::file_size(f.wav));
 }
 
-void info_1000_files(benchmark::State& state) {
+void wfm_info_1000_files(benchmark::State& state) {
     std::vector<std::string> args{PULSORA_WFM_PATH, "info"};
     args.insert(args.end(), files().wfm_files.begin(), files().wfm_files.end());
     time_process(state, args, 0);
 }
 
-void check_1000_files(benchmark::State& state) {
+void wfm_check_1000_files(benchmark::State& state) {
     std::vector<std::string> args{PULSORA_WFM_PATH, "check"};
     args.insert(args.end(), files().wfm_files.begin(), files().wfm_files.end());
     time_process(state, args, 0);
@@ -153,10 +158,10 @@ void check_1000_files(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(parse_scope_csv)->Unit(benchmark::kMillisecond);
-BENCHMARK(resample_to_32700)->Arg(1000000)->Arg(wav_rate * wav_seconds)->Arg(1009)->Unit(benchmark::kMillisecond);
-BENCHMARK(import_scope_csv_to_32700)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(import_wav_to_32700)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(sox_wav_to_32700)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(info_1000_files)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(check_1000_files)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(wfm_parse_scope_csv)->Unit(benchmark::kMillisecond);
+BENCHMARK(wfm_resample_to_32700)->Arg(1000000)->Arg(wav_rate* wav_seconds)->Arg(1009)->Unit(benchmark::kMillisecond);
+BENCHMARK(wfm_import_scope_csv_to_32700)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(wfm_import_wav_to_32700)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(wfm_sox_wav_to_32700)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(wfm_info_1000_files)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(wfm_check_1000_files)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -28,7 +28,8 @@ void run_diff(const diff_options& options) {
     const auto& sa = a.samples;
     const auto& sb = b.samples;
     if (sa.size() != sb.size())
-        differences.push_back("length: " + std::to_string(sa.size()) + " and " + std::to_string(sb.size()) + " samples");
+        differences.push_back("length: " + std::to_string(sa.size()) + " and " + std::to_string(sb.size()) +
+                              " samples");
     const std::size_t common = std::min(sa.size(), sb.size());
     std::size_t first = common, count = 0;
     int largest = 0;
@@ -39,10 +40,10 @@ void run_diff(const diff_options& options) {
         largest = std::max(largest, std::abs(level_of_row(sa[i]) - level_of_row(sb[i])));
     }
     if (count > 0)
-        differences.push_back("samples: " + std::to_string(count) + " of " + std::to_string(common) +
-                              " differ, the first at index " + std::to_string(first) + " (level " +
-                              std::to_string(level_of_row(sa[first])) + " and " + std::to_string(level_of_row(sb[first])) +
-                              "), the largest by " + std::to_string(largest) + " levels");
+        differences.push_back(
+            "samples: " + std::to_string(count) + " of " + std::to_string(common) + " differ, the first at index " +
+            std::to_string(first) + " (level " + std::to_string(level_of_row(sa[first])) + " and " +
+            std::to_string(level_of_row(sb[first])) + "), the largest by " + std::to_string(largest) + " levels");
     if (a.header != b.header)
         differences.push_back("header: '" + trimmed(a.header) + "' and '" + trimmed(b.header) + "'");
     if (a.clock_code != b.clock_code)
@@ -60,8 +61,9 @@ void run_diff(const diff_options& options) {
 void add_diff_command(CLI::App& app) {
     auto options = std::make_shared<diff_options>();
     auto* command = app.add_subcommand(
-        "diff", "Compare two WFM files: silent with exit status 0 when they hold the same waveform, else what differs "
-                "(the first differing sample, how many differ, the largest difference, header and clock) and 1");
+        "diff",
+        "Compare two WFM files: silent with exit status 0 when they hold the same waveform, else what differs "
+        "(the first differing sample, how many differ, the largest difference, header and clock) and 1");
     command->add_option("A", options->first, "First WFM file, - for standard input")->required();
     command->add_option("B", options->second, "Second WFM file")->required();
     command->callback([options] { run_diff(*options); });

@@ -2,7 +2,7 @@
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <memory>
-#include <numeric>
+#include <optional>
 
 #include "cli/commands.h"
 #include "cli/input_file.h"
@@ -18,7 +18,8 @@
 namespace {
 
 struct import_options {
-    std::string input, output, column, raw, header;
+    std::string input, output, column, raw;
+    std::optional<std::string> header;
     int channel = 1;
     scaling_options scaling;
     loop_length_options length;
@@ -44,7 +45,7 @@ std::optional<int> clock_of_rate(double rate) {
 }
 
 void run_import(const import_options& options) {
-    checked_header(options.header, "--header");
+    if (options.header) checked_header(*options.header, "--header");
     imported_values input = read_values(options);
     if (input.values.empty()) throw bad_input(input.source + ": holds no values");
 
@@ -62,8 +63,9 @@ void run_import(const import_options& options) {
         }
         // Fitting the span again would put back the offset just removed.
         if (options.remove_dc && scaling.scale == scale_mode::fit) scaling.scale = scale_mode::center;
-        const double mean =
-            options.remove_dc ? std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size()) : 0.0;
+        double mean = 0;  // summed in parts of the whole, which cannot overflow
+        if (options.remove_dc)
+            for (const double value : values) mean += value / static_cast<double>(values.size());
         for (double& value : values) value = (value - mean) * (options.invert ? -1 : 1);
     }
 
@@ -75,8 +77,8 @@ void run_import(const import_options& options) {
     }
     wfm_waveform wave;
     wave.samples = scale_to_samples(values, scaling, locate);
-    wave.header = !options.header.empty() ? options.header : input.header.value_or("(No header)");
-    wave.clock_code = plan.clock_code ? *plan.clock_code
+    wave.header = options.header ? *options.header : input.header.value_or("(No header)");
+    wave.clock_code = plan.clock_code    ? *plan.clock_code
                       : input.clock_code ? *input.clock_code
                                          : clock_of_rate(input.sample_rate).value_or(6);
     wave.reserved = input.reserved.value_or(1);
@@ -96,15 +98,20 @@ void add_import_command(CLI::App& app) {
         "table whose value column is headed level or byte, and a WAV that export wrote, come back exactly.");
     options->command = command;
     command->add_option("IN", options->input, "Input file, - for standard input")->required();
-    command->add_option("-o,--output", options->output, "WFM file to write, - for standard output")->required()->option_text("OUT");
+    command->add_option("-o,--output", options->output, "WFM file to write, - for standard output")
+        ->required()
+        ->option_text("OUT");
     command->add_option("--column", options->column, "The value column of a table: its number from 1, or its name")
         ->option_text("N|NAME");
-    command->add_option("--channel", options->channel, "The channel of a sound file, from 1; default 1")->option_text("N");
-    command->add_option("--raw", options->raw, "Read headerless samples: u8, s8, s16le or f32le")->option_text("FORMAT");
+    command->add_option("--channel", options->channel, "The channel of a sound file, from 1; default 1")
+        ->option_text("N");
+    command->add_option("--raw", options->raw, "Read headerless samples: u8, s8, s16le or f32le")
+        ->option_text("FORMAT");
     add_scaling_options(*command, options->scaling);
     add_loop_length_options(*command, options->length);
     command->add_option("--header", options->header, "Header text, at most 58 characters")->option_text("TEXT");
-    command->add_flag("--remove-dc", options->remove_dc, "Subtract the mean first (fit then keeps zero as center does)");
+    command->add_flag("--remove-dc", options->remove_dc,
+                      "Subtract the mean first (fit then keeps zero as center does)");
     command->add_flag("--invert", options->invert, "Turn the waveform upside down");
     command->callback([options] { run_import(*options); });
 }

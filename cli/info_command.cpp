@@ -56,8 +56,10 @@ void print_text(const std::string& name, const wfm_decoded& decoded) {
     std::printf("%s\n", name.c_str());
     std::printf("  header      %s\n", trimmed(wave.header).c_str());
     std::printf("  length      %zu samples\n", n);
-    if (range.rate > 0) std::printf("  clock       %d, %s range, %s\n", wave.clock_code, range.name, hertz_text(range.rate).c_str());
-    else std::printf("  clock       %d, unknown range\n", wave.clock_code);
+    if (range.rate > 0)
+        std::printf("  clock       %d, %s range, %s\n", wave.clock_code, range.name, hertz_text(range.rate).c_str());
+    else
+        std::printf("  clock       %d, unknown range\n", wave.clock_code);
     if (range.rate > 0 && n > 0)
         std::printf("  loop        %s, period %s\n", hertz_text(range.rate / static_cast<double>(n)).c_str(),
                     seconds_text(static_cast<double>(n) / range.rate).c_str());
@@ -100,7 +102,8 @@ void run_info(const info_options& options) {
 
 void add_info_command(CLI::App& app) {
     auto options = std::make_shared<info_options>();
-    auto* command = app.add_subcommand("info", "Show the header, length, clock, loop frequency and levels of WFM files");
+    auto* command =
+        app.add_subcommand("info", "Show the header, length, clock, loop frequency and levels of WFM files");
     command->add_option("FILE", options->files, "WFM files, - for standard input")->required();
     command->add_flag("--json", options->json, "One JSON object per file, one per line");
     command->callback([options] { run_info(*options); });

@@ -14,12 +14,14 @@ void add_loop_length_options(CLI::App& command, loop_length_options& options) {
     command.add_option("--length", options.length, "Resample to exactly N samples, as one loop of a periodic signal")
         ->check(CLI::Range(std::size_t{1}, std::size_t(wfm_max_length)))
         ->option_text("N");
-    command.add_option("--freq", options.frequency,
-                       "Pick a clock range and length whose loop frequency comes closest to HZ, and resample to it")
+    command
+        .add_option("--freq", options.frequency,
+                    "Pick a clock range and length whose loop frequency comes closest to HZ, and resample to it")
         ->excludes("--length")
         ->option_text("HZ");
-    command.add_option("--clock", options.clock,
-                       "Clock range: high, medium or low; with --freq also auto (the default there)")
+    command
+        .add_option("--clock", options.clock,
+                    "Clock range: high, medium or low; with --freq also auto (the default there)")
         ->option_text("NAME");
 }
 
@@ -57,12 +59,14 @@ clock_choice choose_clock(double frequency, const std::string& clock) {
         for (const double candidate : {std::floor(ideal), std::ceil(ideal)}) {
             const auto length = static_cast<std::size_t>(std::clamp(candidate, 2.0, double(wfm_max_length)));
             const clock_choice choice{code, length, rate / static_cast<double>(length)};
-            if (!best || std::fabs(choice.frequency - frequency) < std::fabs(best->frequency - frequency)) best = choice;
+            if (!best || std::fabs(choice.frequency - frequency) < std::fabs(best->frequency - frequency))
+                best = choice;
         }
     }
     if (!best) {
-        throw bad_input("--freq " + hertz_text(frequency) + " is beyond " + (any ? "every clock range" : "the clock range") +
-                        " (" + hertz_text(lowest) + " to " + hertz_text(highest) + ")");
+        throw bad_input("--freq " + hertz_text(frequency) + " is beyond " +
+                        (any ? "every clock range" : "the clock range") + " (" + hertz_text(lowest) + " to " +
+                        hertz_text(highest) + ")");
     }
     return *best;
 }

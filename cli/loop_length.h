@@ -39,8 +39,8 @@ std::string describe_choice(double wanted, const clock_choice& choice);
 // the length and clock that the options ask for. Throws a tool_error when the input is too
 // long without --length or --freq, saying how to fit it, or when the options disagree.
 struct loop_plan {
-    std::size_t length;              // samples of the result
-    std::optional<int> clock_code;   // a clock the options fix
+    std::size_t length;                  // samples of the result
+    std::optional<int> clock_code;       // a clock the options fix
     std::optional<clock_choice> choice;  // set with --freq
 };
 loop_plan plan_loop(const loop_length_options& options, std::size_t input_length);

@@ -88,7 +88,7 @@ double bessel_i0(double x) {
 std::vector<double> decimate_loop(std::span<const double> loop, std::size_t length, std::size_t kept) {
     const std::size_t n = loop.size();
     const double step = static_cast<double>(n) / static_cast<double>(length);  // input samples per output
-    const double cutoff = 0.5 / step;                                             // cycles per input sample
+    const double cutoff = 0.5 / step;                                          // cycles per input sample
     const double transition = static_cast<double>(length - kept) / static_cast<double>(n);
     constexpr double attenuation = 100;  // dB
     const double beta = 0.1102 * (attenuation - 8.7);
@@ -137,7 +137,8 @@ std::vector<double> decimate_loop(std::span<const double> loop, std::size_t leng
         } else {
             double sum = 0;  // near the ends the loop goes on at the other end
             for (std::size_t t = 0; t < taps; ++t)
-                sum += weights[t] * loop[static_cast<std::size_t>((((first + static_cast<long long>(t)) % size) + size) % size)];
+                sum += weights[t] *
+                       loop[static_cast<std::size_t>((((first + static_cast<long long>(t)) % size) + size) % size)];
             out[j] = sum;
         }
     }
@@ -148,17 +149,32 @@ std::vector<double> decimate_loop(std::span<const double> loop, std::size_t leng
 
 std::vector<double> resample_loop(std::span<const double> loop, std::size_t length) {
     if (loop.size() == length) return {loop.begin(), loop.end()};
+    // Values far from 1 in size come near it first, so that no sum below overflows or
+    // underflows; the result may then overflow to infinity, which its users refuse.
+    double peak = 0;
+    for (const double value : loop) peak = std::max(peak, std::fabs(value));
+    if (peak > 1e30 || (peak > 0 && peak < 1e-30)) {
+        std::vector<double> scaled(loop.size());
+        std::transform(loop.begin(), loop.end(), scaled.begin(), [peak](double value) { return value / peak; });
+        std::vector<double> out = resample_loop(scaled, length);
+        for (double& value : out) value *= peak;
+        return out;
+    }
     // A long input first comes down to a fast length of about eight times the target.
     std::vector<double> shortened;
-    if (const std::size_t middle = fast_size_from(8 * length); loop.size() > middle && length >= 2) {
+    if (const std::size_t middle = fast_size_from(8 * length); loop.size() > middle) {
         shortened = decimate_loop(loop, middle, length);
         loop = shortened;
     }
     const std::size_t n = loop.size();
     // The mean is handled apart, in double precision; the transform carries the rest.
     const double mean = std::accumulate(loop.begin(), loop.end(), 0.0) / static_cast<double>(n);
+    // The transform works in single precision on the swing about the mean, brought to +-1.
+    double swing = 0;
+    for (const double value : loop) swing = std::max(swing, std::fabs(value - mean));
+    const double unit = swing > 0 ? swing : 1;
     std::vector<complex> spectrum(n);
-    for (std::size_t i = 0; i < n; ++i) spectrum[i] = static_cast<float>(loop[i] - mean);
+    for (std::size_t i = 0; i < n; ++i) spectrum[i] = static_cast<float>((loop[i] - mean) / unit);
     transform(spectrum, false);
 
     // Harmonic k sits at k and at n - k. Both lengths must carry it below their half; an even
@@ -176,7 +192,7 @@ std::vector<double> resample_loop(std::span<const double> loop, std::size_t leng
     }
     transform(kept, true);
     std::vector<double> out(length);
-    const double scale = 1.0 / static_cast<double>(n);
+    const double scale = unit / static_cast<double>(n);
     for (std::size_t i = 0; i < length; ++i) out[i] = mean + kept[i].real() * scale;
     return out;
 }

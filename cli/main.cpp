@@ -18,20 +18,14 @@ std::string message_prefix(const CLI::App& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Converts, generates, edits, analyses, inspects and checks WFM waveform files of the Pulsora editor.", "pulsora-wfm"};
+    CLI::App app{"Converts, generates, edits, analyses, inspects and checks WFM waveform files of the Pulsora editor.",
+                 "pulsora-wfm"};
     app.set_version_flag("--version", "pulsora-wfm " PULSORA_WFM_VERSION);
     app.require_subcommand(1);
     app.fallthrough(false);
     const command_adder commands[] = {
-        add_info_command,
-        add_check_command,
-        add_export_command,
-        add_import_command,
-        add_render_command,
-        add_diff_command,
-        add_gen_command,
-        add_edit_command,
-        add_spectrum_command,
+        add_info_command, add_check_command, add_export_command, add_import_command,   add_render_command,
+        add_diff_command, add_gen_command,   add_edit_command,   add_spectrum_command,
     };
     for (const command_adder add : commands) add(app);
     try {

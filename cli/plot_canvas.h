@@ -10,10 +10,12 @@
 
 class canvas {
 public:
-    canvas(int width, int height) : image{width, height, std::vector<std::uint8_t>(std::size_t(width) * height, WHITE)} {}
+    canvas(int width, int height)
+        : image{width, height, std::vector<std::uint8_t>(std::size_t(width) * height, WHITE)} {}
 
     void dot(int x, int y, int colour) {
-        if (x >= 0 && y >= 0 && x < image.width && y < image.height) image.pixels[std::size_t(y) * image.width + x] = std::uint8_t(colour);
+        if (x >= 0 && y >= 0 && x < image.width && y < image.height)
+            image.pixels[std::size_t(y) * image.width + x] = std::uint8_t(colour);
     }
     void horizontal(int x0, int x1, int y, int colour) {
         for (int x = std::min(x0, x1); x <= std::max(x0, x1); ++x) dot(x, y, colour);

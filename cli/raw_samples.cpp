@@ -13,8 +13,8 @@ imported_values read_raw_samples(std::span<const unsigned char> bytes, const std
     const std::size_t width = format == "u8" || format == "s8" ? 1 : format == "s16le" ? 2 : format == "f32le" ? 4 : 0;
     if (width == 0) throw bad_input("unknown --raw format '" + format + "': use u8, s8, s16le or f32le");
     if (bytes.size() % width != 0)
-        throw bad_input(source + ": " + std::to_string(bytes.size()) + " bytes are not whole " +
-                        std::to_string(width) + "-byte samples");
+        throw bad_input(source + ": " + std::to_string(bytes.size()) + " bytes are not whole " + std::to_string(width) +
+                        "-byte samples");
     imported_values result;
     result.source = source;
     result.values.resize(bytes.size() / width);

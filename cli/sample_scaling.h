@@ -18,8 +18,8 @@ enum class value_kind { level, byte };  // level = 127 - row; byte = the stored 
 
 struct scaling_options {
     scale_mode scale = scale_mode::fit;
-    std::string range;   // "LO:HI" in input units; overrides scale when given
-    bool clip = false;   // exact and range: clamp instead of refusing a value outside
+    std::string range;  // "LO:HI" in input units; overrides scale when given
+    bool clip = false;  // exact and range: clamp instead of refusing a value outside
     value_kind values = value_kind::level;
 };
 

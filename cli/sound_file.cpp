@@ -17,7 +17,9 @@ struct memory_file {
     std::vector<unsigned char>* output = nullptr;
     sf_count_t position = 0;
 
-    sf_count_t size() const { return output ? static_cast<sf_count_t>(output->size()) : static_cast<sf_count_t>(input.size()); }
+    sf_count_t size() const {
+        return output ? static_cast<sf_count_t>(output->size()) : static_cast<sf_count_t>(input.size());
+    }
 };
 
 memory_file& file_of(void* user) { return *static_cast<memory_file*>(user); }
@@ -74,8 +76,9 @@ imported_values read_opened(SNDFILE* opened, const SF_INFO& info, const std::str
     if (!sound) throw bad_input(source + ": not a sound file libsndfile reads (" + sf_strerror(nullptr) + ")");
     if (info.frames <= 0) throw bad_input(source + ": holds no samples");
     if (channel < 1 || channel > info.channels)
-        throw bad_input(source + ": has " + std::to_string(info.channels) + " channel" + (info.channels == 1 ? "" : "s") +
-                        ", so --channel " + std::to_string(channel) + " is none of them");
+        throw bad_input(source + ": has " + std::to_string(info.channels) + " channel" +
+                        (info.channels == 1 ? "" : "s") + ", so --channel " + std::to_string(channel) +
+                        " is none of them");
 
     imported_values result;
     result.source = source;
@@ -87,7 +90,8 @@ imported_values read_opened(SNDFILE* opened, const SF_INFO& info, const std::str
     std::vector<double> channel_values(static_cast<std::size_t>(block));
     for (sf_count_t got; (got = sf_readf_double(sound.get(), frames.data(), block)) > 0;) {
         for (sf_count_t f = 0; f < got; ++f)
-            channel_values[static_cast<std::size_t>(f)] = frames[static_cast<std::size_t>(f * info.channels + channel - 1)];
+            channel_values[static_cast<std::size_t>(f)] =
+                frames[static_cast<std::size_t>(f * info.channels + channel - 1)];
         result.values.insert(result.values.end(), channel_values.begin(), channel_values.begin() + got);
     }
     if (result.values.empty()) throw bad_input(source + ": holds no samples");
@@ -153,7 +157,8 @@ std::vector<unsigned char> encode_wav(const wfm_waveform& wave) {
     sf_set_string(sound.get(), SF_STR_SOFTWARE, "pulsora-wfm");
     // The stored bytes, as libsndfile's raw 8-bit unsigned frames.
     std::vector<unsigned char> stored(wave.samples.size());
-    std::transform(wave.samples.begin(), wave.samples.end(), stored.begin(), [](std::uint8_t row) { return 255 - row; });
+    std::transform(wave.samples.begin(), wave.samples.end(), stored.begin(),
+                   [](std::uint8_t row) { return 255 - row; });
     if (sf_write_raw(sound.get(), stored.data(), static_cast<sf_count_t>(stored.size())) !=
         static_cast<sf_count_t>(stored.size()))
         throw bad_input(std::string("cannot make a WAV: ") + sf_strerror(sound.get()));

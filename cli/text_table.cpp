@@ -165,12 +165,12 @@ imported_values read_text_table(std::span<const unsigned char> bytes, const std:
     while (!found && cursor.next(line))
         if (!(found = holds_data(line.text))) preamble.push_back(line);
     if (!found)
-        throw bad_input(source + ": holds no values (" + (preamble.size() == 1 ? "a header line only" : "no line of numbers") +
-                        ")");
+        throw bad_input(source + ": holds no values (" +
+                        (preamble.size() == 1 ? "a header line only" : "no line of numbers") + ")");
     std::string_view names = preamble.empty() ? std::string_view() : preamble.back().text;
     // "# time value": the mark that makes the names a comment is not a column.
-    if (const auto mark = names.find_first_not_of(" \t"); mark != std::string_view::npos && names[mark] == '#' &&
-                                                           !names.substr(mark).starts_with("# pulsora-wfm"))
+    if (const auto mark = names.find_first_not_of(" \t");
+        mark != std::string_view::npos && names[mark] == '#' && !names.substr(mark).starts_with("# pulsora-wfm"))
         names.remove_prefix(mark + 1);
     for (const text_line& l : preamble) read_table_metadata(l.text, result);
 
@@ -198,8 +198,10 @@ imported_values read_text_table(std::span<const unsigned char> bytes, const std:
         };
         std::size_t axes = 0;
         while (axes < numeric.size() && names_axis(numeric[axes])) ++axes;
-        if (axes > 0 && axes < numeric.size()) value_column = numeric[axes];
-        else value_column = numeric[numeric.size() >= 2 ? 1 : 0];
+        if (axes > 0 && axes < numeric.size())
+            value_column = numeric[axes];
+        else
+            value_column = numeric[numeric.size() >= 2 ? 1 : 0];
     }
     result.column = static_cast<std::uint32_t>(value_column + 1);
     if (const auto name = cell_of(names, value_column, by)) {
@@ -218,10 +220,12 @@ imported_values read_text_table(std::span<const unsigned char> bytes, const std:
         if (!cell || cell->empty()) throw bad_input(where() + ": no value in column " + std::to_string(result.column));
         double value = 0;
         switch (parse_number(*cell, by, value)) {
-        case number_state::number: break;
-        case number_state::not_number: throw bad_input(where() + place + ": not a number: '" + std::string(*cell) + "'");
-        case number_state::not_finite:
-            throw bad_input(where() + place + ": not a finite number: '" + std::string(*cell) + "'");
+            case number_state::number:
+                break;
+            case number_state::not_number:
+                throw bad_input(where() + place + ": not a number: '" + std::string(*cell) + "'");
+            case number_state::not_finite:
+                throw bad_input(where() + place + ": not a finite number: '" + std::string(*cell) + "'");
         }
         result.values.push_back(value);
         result.lines.push_back(line.number);

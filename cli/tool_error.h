@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-constexpr int exit_bad_input = 1;   // bad input or a failed check
-constexpr int exit_usage = 2;       // the command line itself is wrong
+constexpr int exit_bad_input = 1;  // bad input or a failed check
+constexpr int exit_usage = 2;      // the command line itself is wrong
 
 class tool_error : public std::runtime_error {
 public:

@@ -14,7 +14,7 @@ std::string scaled(double value, double unit, const char* name) {
 
 std::string hertz_text(double hz) {
     if (hz >= 1e6) return scaled(hz, 1e6, "MHz");
-    if (hz >= 1e3) return scaled(hz, 1e3, "kHz");
+    if (hz >= 1e4) return scaled(hz, 1e3, "kHz");  // 7812.5 Hz stays in hertz
     return scaled(hz, 1, "Hz");
 }
 

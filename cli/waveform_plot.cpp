@@ -53,7 +53,8 @@ indexed_image plot_waveform(const wfm_waveform& wave, int loops, int width, int 
         for (double t = 0; t <= span * (1 + 1e-9); t += step) {
             const int x = left + int(std::lround(t / span * (right - left)));
             c.vertical(x, bottom + 1, bottom + 4, BLACK);
-            const std::string label = range.rate > 0 ? (t == 0 ? "0" : seconds_text(t)) : std::to_string(std::llround(t));
+            const std::string label =
+                range.rate > 0 ? (t == 0 ? "0" : seconds_text(t)) : std::to_string(std::llround(t));
             c.text(std::clamp(x - 4 * int(label.size()), 0, width - 8 * int(label.size())), bottom + 8, label, BLACK);
         }
     }

@@ -7,8 +7,8 @@
 
 struct waveform_stats {
     int minimum = 0, maximum = 0;
-    double mean = 0;      // also the DC offset from the zero line
-    int join_step = 0;    // level of sample 0 less that of the last sample: the jump at the loop join
+    double mean = 0;    // also the DC offset from the zero line
+    int join_step = 0;  // level of sample 0 less that of the last sample: the jump at the loop join
 };
 
 // Nothing for a waveform with no samples.

@@ -10,7 +10,9 @@
 
 namespace {
 
-void write_text(const std::string& name, const std::string& text) { write_file_bytes(name, {text.begin(), text.end()}); }
+void write_text(const std::string& name, const std::string& text) {
+    write_file_bytes(name, {text.begin(), text.end()});
+}
 
 wfm_waveform imported(const std::string& name) {
     const wfm_decoded decoded = decode_wfm(read_file_bytes(name));
@@ -61,7 +63,9 @@ TEST(tool_import, text_tables_of_every_kind) {
         {"one column", "0\n1\n2\n3\n2\n1\n", {}},
         {"one column with a header", "value\n0\n1\n2\n3\n2\n1\n", {}},
         {"index and value", "n,v\n0,0\n1,1\n2,2\n3,3\n4,2\n5,1\n", {}},
-        {"a running number, time, then channels", "nr,time,ch1,ch2\n0,0,0,9\n1,1,1,9\n2,2,2,8\n3,3,3,9\n4,4,2,9\n5,5,1,9\n", {}},
+        {"a running number, time, then channels",
+         "nr,time,ch1,ch2\n0,0,0,9\n1,1,1,9\n2,2,2,8\n3,3,3,9\n4,4,2,9\n5,5,1,9\n",
+         {}},
         {"a column by number", "a,b,c\n9,0,5\n9,1,5\n9,2,5\n9,3,5\n9,2,5\n9,1,5\n", {"--column", "2"}},
         {"a column by name", "a,b,c\n9,5,0\n9,5,1\n9,5,2\n9,5,3\n9,5,2\n9,5,1\n", {"--column", "C"}},
         {"tabs", "t\tv\n0\t0\n1\t1\n2\t2\n3\t3\n4\t2\n5\t1\n", {}},
@@ -152,11 +156,11 @@ TEST(tool_import, resampled_sines_stay_clean_sines) {
         std::size_t output_length;
     };
     const sine_case cases[] = {
-        {1000, 3, {"--length", "32700"}, 32700},     // up, to a length with a prime factor of 109
-        {7, 1, {"--length", "500"}, 500},            // up from a handful
-        {32699, 4, {"--length", "1001"}, 1001},      // down from a prime length
-        {100003, 5, {"--length", "997"}, 997},       // down a hundredfold, prime to prime
-        {1000, 3, {"--length", "13"}, 13},           // to barely more than the harmonic needs
+        {1000, 3, {"--length", "32700"}, 32700},  // up, to a length with a prime factor of 109
+        {7, 1, {"--length", "500"}, 500},         // up from a handful
+        {32699, 4, {"--length", "1001"}, 1001},   // down from a prime length
+        {100003, 5, {"--length", "997"}, 997},    // down a hundredfold, prime to prime
+        {1000, 3, {"--length", "13"}, 13},        // to barely more than the harmonic needs
     };
     for (const sine_case& c : cases) {
         SCOPED_TRACE(std::to_string(c.input_length) + " -> " + std::to_string(c.output_length));
@@ -164,7 +168,8 @@ TEST(tool_import, resampled_sines_stay_clean_sines) {
         std::string text = "time,value\n";
         for (std::size_t i = 0; i < c.input_length; ++i)
             text += std::to_string(i) + "," +
-                    std::to_string(std::sin(2 * std::numbers::pi * double(c.cycles * i) / double(c.input_length))) + "\n";
+                    std::to_string(std::sin(2 * std::numbers::pi * double(c.cycles * i) / double(c.input_length))) +
+                    "\n";
         // -1 to 1 onto the full range: level = 127.5 v - 0.5, before rounding.
         std::vector<std::string> options{"--range", "-1:1"};
         options.insert(options.end(), c.options.begin(), c.options.end());
@@ -174,7 +179,8 @@ TEST(tool_import, resampled_sines_stay_clean_sines) {
         ASSERT_EQ(levels.size(), c.output_length);
         double worst = 0;
         for (std::size_t j = 0; j < levels.size(); ++j) {
-            const double ideal = 127.5 * std::sin(2 * std::numbers::pi * double(c.cycles * j) / double(c.output_length)) - 0.5;
+            const double ideal =
+                127.5 * std::sin(2 * std::numbers::pi * double(c.cycles * j) / double(c.output_length)) - 0.5;
             worst = std::max(worst, std::fabs(levels[j] - ideal));
         }
         EXPECT_LE(worst, 1.0) << "the largest departure from the ideal sine, in levels";
@@ -189,10 +195,22 @@ TEST(tool_import, a_frequency_picks_the_clock_and_the_length) {
         std::string report;
     };
     const frequency_case cases[] = {
-        {{"--freq", "1000"}, 6, 2000, "1000 Hz: 2000 samples at High (2 MHz), reached 1000 Hz, error +0 Hz (+0.0 ppm)\n"},
-        {{"--freq", "1000", "--clock", "medium"}, 0, 250, "1000 Hz: 250 samples at Medium (250 kHz), reached 1000 Hz, error +0 Hz (+0.0 ppm)\n"},
-        {{"--freq", "61.3"}, 6, 32626, "61.3 Hz: 32626 samples at High (2 MHz), reached 61.300803 Hz, error +0.000803 Hz (+13.1 ppm)\n"},
-        {{"--freq", "1", "--clock", "auto"}, 2, 7813, "1 Hz: 7813 samples at Low (7.8125 kHz), reached 0.999936004 Hz, error -6.4e-05 Hz (-64.0 ppm)\n"},
+        {{"--freq", "1000"},
+         6,
+         2000,
+         "1000 Hz: 2000 samples at High (2 MHz), reached 1000 Hz, error +0 Hz (+0.0 ppm)\n"},
+        {{"--freq", "1000", "--clock", "medium"},
+         0,
+         250,
+         "1000 Hz: 250 samples at Medium (250 kHz), reached 1000 Hz, error +0 Hz (+0.0 ppm)\n"},
+        {{"--freq", "61.3"},
+         6,
+         32626,
+         "61.3 Hz: 32626 samples at High (2 MHz), reached 61.300803 Hz, error +0.000803 Hz (+13.1 ppm)\n"},
+        {{"--freq", "1", "--clock", "auto"},
+         2,
+         7813,
+         "1 Hz: 7813 samples at Low (7812.5 Hz), reached 0.999936004 Hz, error -6.4e-05 Hz (-64.0 ppm)\n"},
     };
     for (const frequency_case& c : cases) {
         SCOPED_TRACE(c.options[1]);

@@ -25,8 +25,8 @@ TEST(tool_info, shows_what_the_generator_plays) {
               "wave.wfm\n"
               "  header      Four samples\n"
               "  length      4 samples\n"
-              "  clock       2, Low range, 7.8125 kHz\n"
-              "  loop        1.95312 kHz, period 512 us\n"
+              "  clock       2, Low range, 7812.5 Hz\n"
+              "  loop        1953.12 Hz, period 512 us\n"
               "  level       minimum -30, maximum 20, mean -1.00, peak-to-peak 50\n"
               "  DC offset   -1.00 levels from the zero line\n"
               "  loop join   step +14 levels from the last sample back to sample 0\n");
@@ -86,7 +86,8 @@ TEST(tool_check, one_line_per_file) {
               "huge.wfm: length 65535 is over 32700\n"
               "none.wfm: No such file or directory\n");
     EXPECT_EQ(all.err, "");
-    const tool_run good = run_tool({"check", "good.wfm", "-"}, std::string(reinterpret_cast<const char*>(wfm({7}).data()), 66));
+    const tool_run good =
+        run_tool({"check", "good.wfm", "-"}, std::string(reinterpret_cast<const char*>(wfm({7}).data()), 66));
     EXPECT_EQ(good.status, 0);
     EXPECT_EQ(good.out, "good.wfm: ok\nstdin: ok\n");
 }

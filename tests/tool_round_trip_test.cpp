@@ -72,7 +72,8 @@ TEST(tool_round_trip, values_and_raw_formats) {
     };
     const format_case cases[] = {
         {{"-o", "-", "--format", "csv", "--values", "byte"}, "index,byte\n0,255\n1,128\n2,0\n"},
-        {{"-o", "-", "--format", "tsv", "--values", "volts", "--vpp", "5.1"}, "index\tvolts\n0\t2.54\n1\t0\n2\t-2.56\n"},
+        {{"-o", "-", "--format", "tsv", "--values", "volts", "--vpp", "5.1"},
+         "index\tvolts\n0\t2.54\n1\t0\n2\t-2.56\n"},
         {{"-o", "-", "--format", "u8"}, std::string("\xFF\x80\x00", 3)},
         {{"-o", "-", "--format", "s8"}, std::string("\x7F\x00\x80", 3)},
         {{"-o", "-", "--format", "s16"}, std::string("\x00\x7F\x00\x00\x00\x80", 6)},

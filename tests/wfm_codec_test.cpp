@@ -19,6 +19,11 @@ std::vector<unsigned char> with(std::vector<unsigned char> bytes, std::initializ
     return bytes;
 }
 
+std::vector<unsigned char> with_header_cut_at(std::vector<unsigned char> bytes, std::size_t at) {
+    bytes[at] = 0;
+    return bytes;
+}
+
 std::string joined(const std::vector<std::string>& problems) {
     std::string text;
     for (const auto& problem : problems) text += (text.empty() ? "" : "; ") + problem;
@@ -45,8 +50,11 @@ TEST(wfm_codec, decodes_every_shape_of_file) {
         {"cut short", with(head(3), {245}), {10, 10, 10}, 1, false, 0, "holds 1 of its 3 samples"},
         {"no closing byte", with(head(1), {5}), {250}, 1, false, 0, "has no closing 0 byte"},
         {"over-long", with(head(1), {5, 0, 7, 7}), {250}, 1, true, 2, "2 bytes follow the waveform"},
-        {"other last byte", with(head(1), {5, 9}), {250}, 1, false, 1, "has no closing 0 byte; 1 bytes follow the waveform"},
+        {"other last byte", with(head(1), {5, 9}), {250}, 1, false, 1,
+         "has no closing 0 byte; 1 bytes follow the waveform"},
         {"unknown clock", with(head(1, 5), {5, 0}), {250}, 1, true, 0, "unknown clock code 5"},
+        {"a 0 in the header", with_header_cut_at(with(head(1), {5, 0}), 3), {250}, 1, true, 0,
+         "a 0 byte ends the header after 3 characters"},
         {"too long", with(head(32701), {0}), std::vector<std::uint8_t>(32701, 255), 1, false, 0,
          "length 32701 is over 32700"},
     };

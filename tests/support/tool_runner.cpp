@@ -54,7 +54,8 @@ tool_run run_tool(const std::vector<std::string>& args, const std::string& input
 
 std::vector<std::string> directory_listing() {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
