@@ -23,23 +23,23 @@ constexpr int longest = 32700;
 const char* const mix = "0.6*sin(2*pi*x) + 0.3*square(5*x, 0.25) + 0.1*noise()";
 const std::vector<std::string> five_operations = {"sine", "noise", "remove-dc", "flip-x", "normalize"};
 
-void formula_in_place(benchmark::State& state) {
+void wfm_gen_formula_in_place(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(evaluate_formula(mix, longest, 2e6, 1));
 }
-BENCHMARK(formula_in_place)->Unit(benchmark::kMillisecond);
+BENCHMARK(wfm_gen_formula_in_place)->Unit(benchmark::kMillisecond);
 
-void spectrum_in_place(benchmark::State& state) {
+void wfm_spectrum_50_harmonics_in_place(benchmark::State& state) {
     const auto levels = evaluate_formula("rint(100*sin(2*pi*x) + 20*sin(6*pi*x))", longest, 2e6, 1);
     for (auto _ : state) benchmark::DoNotOptimize(analyse_loop(levels, 2e6, 50));
 }
-BENCHMARK(spectrum_in_place)->Unit(benchmark::kMillisecond);
+BENCHMARK(wfm_spectrum_50_harmonics_in_place)->Unit(benchmark::kMillisecond);
 
-void edit_in_place(benchmark::State& state) {
+void wfm_edit_five_operations_in_place(benchmark::State& state) {
     wfm_waveform wave;
     for (int i = 0; i < longest; ++i) wave.samples.push_back(static_cast<std::uint8_t>(i * 7 % 256));
     for (auto _ : state) benchmark::DoNotOptimize(run_operations(wave, {}, parse_operations(five_operations)));
 }
-BENCHMARK(edit_in_place)->Unit(benchmark::kMillisecond);
+BENCHMARK(wfm_edit_five_operations_in_place)->Unit(benchmark::kMillisecond);
 
 // A scratch directory with a 32700-sample waveform in it, made by gen itself.
 class workspace {
@@ -49,7 +49,8 @@ public:
         if (!mkdtemp(pattern.data())) throw std::runtime_error("no scratch directory");
         dir = pattern;
         wave = (dir / "long.wfm").string();
-        if (run_tool({"gen", "0.7*sin(2*pi*x) + 0.2*sin(6*pi*x) + 0.1*noise()", "--length", "32700", "-o", wave}).status != 0)
+        if (run_tool({"gen", "0.7*sin(2*pi*x) + 0.2*sin(6*pi*x) + 0.1*noise()", "--length", "32700", "-o", wave})
+                .status != 0)
             throw std::runtime_error("gen failed");
     }
     ~workspace() { fs::remove_all(dir); }
@@ -63,28 +64,28 @@ void measure(benchmark::State& state, const std::vector<std::string>& args) {
         if (run_tool(args).status != 0) state.SkipWithError("the tool failed");
 }
 
-void gen_32700(benchmark::State& state) {
+void wfm_gen_32700(benchmark::State& state) {
     const workspace w;
     measure(state, {"gen", mix, "--length", "32700", "-o", w.out("gen.wfm")});
 }
-BENCHMARK(gen_32700)->Unit(benchmark::kMillisecond);
+BENCHMARK(wfm_gen_32700)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void spectrum_50_harmonics_of_32700(benchmark::State& state) {
+void wfm_spectrum_50_harmonics_of_32700(benchmark::State& state) {
     const workspace w;
     measure(state, {"spectrum", w.wave, "--harmonics", "50"});
 }
-BENCHMARK(spectrum_50_harmonics_of_32700)->Unit(benchmark::kMillisecond);
+BENCHMARK(wfm_spectrum_50_harmonics_of_32700)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void edit_five_operations_on_32700(benchmark::State& state) {
+void wfm_edit_five_operations_on_32700(benchmark::State& state) {
     const workspace w;
     std::vector<std::string> args = {"edit", w.wave, "-o", w.out("edit.wfm")};
     args.insert(args.end(), five_operations.begin(), five_operations.end());
     measure(state, args);
 }
-BENCHMARK(edit_five_operations_on_32700)->Unit(benchmark::kMillisecond);
+BENCHMARK(wfm_edit_five_operations_on_32700)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What starting the tool costs alone, to set beside the three.
-void version_only(benchmark::State& state) { measure(state, {"--version"}); }
-BENCHMARK(version_only)->Unit(benchmark::kMillisecond);
+void wfm_version_only(benchmark::State& state) { measure(state, {"--version"}); }
+BENCHMARK(wfm_version_only)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -84,15 +84,13 @@ action reshape(std::function<void(std::vector<std::uint8_t>&)> change) {
 }
 
 struct operation_kind {
-    int arguments;   // 0 or 1
+    int arguments;  // 0 or 1
     std::function<action(const std::string& argument)> make;
 };
 
 // The editor's command that a button press runs, with no argument.
 operation_kind press(void (dataclass::*command)()) {
-    return {0, [command](const std::string&) {
-                return action([command](dataclass& d) { (d.*command)(); });
-            }};
+    return {0, [command](const std::string&) { return action([command](dataclass& d) { (d.*command)(); }); }};
 }
 
 // One press of Shift wave up or dn moves the selection by one row; N presses by N. After 255
@@ -127,7 +125,8 @@ action offset(const std::string& argument) {
 action repeat(const std::string& argument) {
     const auto loops = static_cast<std::size_t>(count_argument(argument, 1));
     return reshape([loops](std::vector<std::uint8_t>& samples) {
-        if (samples.size() * loops > static_cast<std::size_t>(wfm_max_length)) throw bad_input(too_long(samples.size() * loops));
+        if (samples.size() * loops > static_cast<std::size_t>(wfm_max_length))
+            throw bad_input(too_long(samples.size() * loops));
         const auto one = samples;
         for (std::size_t k = 1; k < loops && !one.empty(); ++k) samples.insert(samples.end(), one.begin(), one.end());
     });
@@ -159,7 +158,8 @@ action resample(const std::string& argument) {
     return reshape([length](std::vector<std::uint8_t>& samples) {
         if (samples.empty()) throw bad_input("the waveform has no samples");
         std::vector<double> levels(samples.size());
-        std::transform(samples.begin(), samples.end(), levels.begin(), [](std::uint8_t row) { return level_of_row(row); });
+        std::transform(samples.begin(), samples.end(), levels.begin(),
+                       [](std::uint8_t row) { return level_of_row(row); });
         samples = clamped_levels(resample_loop(levels, length));
     });
 }
@@ -209,7 +209,8 @@ const std::map<std::string, operation_kind, std::less<>>& operation_kinds() {
 
 bool parse_number_pair(const std::string& text, int& a, int& b) {
     const auto colon = text.find(':', 1);  // a leading '-' belongs to A
-    return colon != std::string::npos && parse_whole(text.substr(0, colon), a) && parse_whole(text.substr(colon + 1), b);
+    return colon != std::string::npos && parse_whole(text.substr(0, colon), a) &&
+           parse_whole(text.substr(colon + 1), b);
 }
 
 std::vector<edit_operation> parse_operations(const std::vector<std::string>& words) {

@@ -19,8 +19,8 @@ struct edit_operation {
 std::vector<edit_operation> parse_operations(const std::vector<std::string>& words);
 
 struct edit_markers {
-    int marker_1 = 0, marker_2 = -1;   // the selection; -1: the end of the waveform
-    int upper_level = 63, lower_level = -65;   // the two horizontal markers, as levels
+    int marker_1 = 0, marker_2 = -1;          // the selection; -1: the end of the waveform
+    int upper_level = 63, lower_level = -65;  // the two horizontal markers, as levels
 };
 
 // "A:B" as two whole numbers (either may be negative); false if it is not that.

@@ -55,27 +55,36 @@ std::string trimmed(std::string token) {
 std::string parse_problem(const mu::ParserError& e) {
     const std::string token = trimmed(e.GetToken());
     switch (e.GetCode()) {
-    case mu::ecUNASSIGNABLE_TOKEN:
-        if (!token.empty() && std::isalpha(static_cast<unsigned char>(token[0]))) return "unknown name '" + token + "'";
-        return "not understood: '" + token + "'";
-    case mu::ecUNEXPECTED_EOF: return "unexpected end of formula";
-    case mu::ecMISSING_PARENS: return "missing ')'";
-    case mu::ecTOO_MANY_PARAMS: return "too many arguments for " + token + "()";
-    case mu::ecTOO_FEW_PARAMS: return "too few arguments for " + token + "()";
-    case mu::ecMISSING_ELSE_CLAUSE: return "'?' without its ':'";
-    case mu::ecUNEXPECTED_STR:
-    case mu::ecSTR_RESULT:
-    case mu::ecUNTERMINATED_STRING: return "text is not a number";
-    case mu::ecUNEXPECTED_OPERATOR:
-    case mu::ecUNEXPECTED_ARG_SEP:
-    case mu::ecUNEXPECTED_ARG:
-    case mu::ecUNEXPECTED_VAL:
-    case mu::ecUNEXPECTED_VAR:
-    case mu::ecUNEXPECTED_PARENS:
-    case mu::ecUNEXPECTED_FUN:
-    case mu::ecUNEXPECTED_CONDITIONAL:
-    case mu::ecMISPLACED_COLON: return "unexpected '" + token + "'";
-    default: return e.GetMsg();
+        case mu::ecUNASSIGNABLE_TOKEN:
+            if (!token.empty() && std::isalpha(static_cast<unsigned char>(token[0])))
+                return "unknown name '" + token + "'";
+            return "not understood: '" + token + "'";
+        case mu::ecUNEXPECTED_EOF:
+            return "unexpected end of formula";
+        case mu::ecMISSING_PARENS:
+            return "missing ')'";
+        case mu::ecTOO_MANY_PARAMS:
+            return "too many arguments for " + token + "()";
+        case mu::ecTOO_FEW_PARAMS:
+            return "too few arguments for " + token + "()";
+        case mu::ecMISSING_ELSE_CLAUSE:
+            return "'?' without its ':'";
+        case mu::ecUNEXPECTED_STR:
+        case mu::ecSTR_RESULT:
+        case mu::ecUNTERMINATED_STRING:
+            return "text is not a number";
+        case mu::ecUNEXPECTED_OPERATOR:
+        case mu::ecUNEXPECTED_ARG_SEP:
+        case mu::ecUNEXPECTED_ARG:
+        case mu::ecUNEXPECTED_VAL:
+        case mu::ecUNEXPECTED_VAR:
+        case mu::ecUNEXPECTED_PARENS:
+        case mu::ecUNEXPECTED_FUN:
+        case mu::ecUNEXPECTED_CONDITIONAL:
+        case mu::ecMISPLACED_COLON:
+            return "unexpected '" + token + "'";
+        default:
+            return e.GetMsg();
     }
 }
 
@@ -132,8 +141,10 @@ std::vector<double> evaluate_formula(const std::string& formula, int length, dou
         }
         if (k == 0 && parser.GetNumResults() != 1)
             throw bad_input("the formula gives more than one value: a ',' outside a function's arguments");
-        if (std::isnan(value)) throw sample_error(k, "the formula gives no number (a log or root of a negative number, or 0/0)");
-        if (std::isinf(value)) throw sample_error(k, "the formula gives infinity (a division by zero, log(0) or an overflow)");
+        if (std::isnan(value))
+            throw sample_error(k, "the formula gives no number (a log or root of a negative number, or 0/0)");
+        if (std::isinf(value))
+            throw sample_error(k, "the formula gives infinity (a division by zero, log(0) or an overflow)");
         values[static_cast<std::size_t>(k)] = value;
     }
     return values;

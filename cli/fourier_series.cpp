@@ -22,7 +22,8 @@ loop_spectrum analyse_loop(std::span<const double> levels, double rate, int coun
     // One table of the N roots of unity serves every harmonic: harmonic k at sample i needs
     // the root k * i mod N, stepped along without a multiplication.
     std::vector<std::complex<double>> roots(n);
-    for (std::size_t j = 0; j < n; ++j) roots[j] = std::polar(1.0, -2 * std::numbers::pi * static_cast<double>(j) / static_cast<double>(n));
+    for (std::size_t j = 0; j < n; ++j)
+        roots[j] = std::polar(1.0, -2 * std::numbers::pi * static_cast<double>(j) / static_cast<double>(n));
 
     const auto last = std::min<std::size_t>(static_cast<std::size_t>(std::max(count, 0)), n / 2);
     for (std::size_t k = 1; k <= last; ++k) {
@@ -40,8 +41,10 @@ loop_spectrum analyse_loop(std::span<const double> levels, double rate, int coun
         h.frequency = static_cast<double>(k) * rate / static_cast<double>(n);
         h.amplitude = scale * std::abs(sum) / static_cast<double>(n);
         // What is left of a harmonic that the samples do not hold is rounding: it is none.
-        if (h.amplitude < rounding_residue) h.amplitude = 0;
-        else h.phase = std::arg(sum) * 180 / std::numbers::pi;
+        if (h.amplitude < rounding_residue)
+            h.amplitude = 0;
+        else
+            h.phase = std::arg(sum) * 180 / std::numbers::pi;
         spectrum.harmonics.push_back(h);
     }
     return spectrum;
@@ -55,6 +58,7 @@ double relative_db(const loop_spectrum& spectrum, const harmonic& h) {
 double total_harmonic_distortion(const loop_spectrum& spectrum) {
     if (spectrum.harmonics.empty() || spectrum.harmonics.front().amplitude == 0) return NAN;
     double power = 0;
-    for (std::size_t k = 1; k < spectrum.harmonics.size(); ++k) power += spectrum.harmonics[k].amplitude * spectrum.harmonics[k].amplitude;
+    for (std::size_t k = 1; k < spectrum.harmonics.size(); ++k)
+        power += spectrum.harmonics[k].amplitude * spectrum.harmonics[k].amplitude;
     return std::sqrt(power) / spectrum.harmonics.front().amplitude;
 }

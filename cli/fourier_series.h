@@ -5,15 +5,15 @@
 #include <vector>
 
 struct harmonic {
-    int number = 0;           // k
-    double frequency = 0;     // hertz
-    double amplitude = 0;     // peak, in levels
-    double phase = 0;         // degrees, of the cosine at the loop's start: sin(2 pi x) is -90; 0 when silent
+    int number = 0;        // k
+    double frequency = 0;  // hertz
+    double amplitude = 0;  // peak, in levels
+    double phase = 0;      // degrees, of the cosine at the loop's start: sin(2 pi x) is -90; 0 when silent
 };
 
 struct loop_spectrum {
-    double dc = 0;                      // the mean level
-    std::vector<harmonic> harmonics;    // 1 up to the count asked for or to N / 2
+    double dc = 0;                    // the mean level
+    std::vector<harmonic> harmonics;  // 1 up to the count asked for or to N / 2
 };
 
 // Harmonics 1 to `count` of the loop `levels` (at most N / 2 of them, beyond which they

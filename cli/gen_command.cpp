@@ -25,7 +25,8 @@ struct gen_options {
 };
 
 void run_gen(const gen_options& options) {
-    if (!options.loop.length && !options.loop.frequency) throw usage_error("give the loop's --length N or its --freq HZ");
+    if (!options.loop.length && !options.loop.frequency)
+        throw usage_error("give the loop's --length N or its --freq HZ");
     const loop_plan plan = plan_loop(options.loop, options.loop.length.value_or(0));
     const int clock_code = plan.clock_code.value_or(wfm_waveform{}.clock_code);
 
@@ -34,7 +35,8 @@ void run_gen(const gen_options& options) {
     wave.clock_code = clock_code;
     const auto values =
         evaluate_formula(options.formula, static_cast<int>(plan.length), clock_range_of(clock_code).rate, options.seed);
-    wave.samples = scale_to_samples(values, options.scaling, [](std::size_t i) { return "sample " + std::to_string(i); });
+    wave.samples =
+        scale_to_samples(values, options.scaling, [](std::size_t i) { return "sample " + std::to_string(i); });
     write_output(options.output, encode_wfm(wave));
     if (plan.choice) report_stream(options.output) << describe_choice(*options.loop.frequency, *plan.choice) << '\n';
 }
@@ -53,6 +55,7 @@ void add_gen_command(CLI::App& app) {
     add_loop_length_options(*command, options->loop);
     command->add_option("--header", options->header, "Header text, at most 58 characters")->capture_default_str();
     add_scaling_options(*command, options->scaling);
-    command->add_option("--seed", options->seed, "Where noise() starts: the same seed gives the same file")->capture_default_str();
+    command->add_option("--seed", options->seed, "Where noise() starts: the same seed gives the same file")
+        ->capture_default_str();
     command->callback([options] { run_gen(*options); });
 }

@@ -63,10 +63,13 @@ void print_text(std::ostream& out, const std::string& name, const wfm_waveform& 
     out << '\n' << "  DC level  " << formatted("%+.3f", spectrum.dc) << " levels from the zero line\n";
     const double thd = total_harmonic_distortion(spectrum);
     out << "  THD       ";
-    if (std::isnan(thd)) out << "- (the fundamental is silent)\n";
-    else out << formatted("%.4g %%", 100 * thd) << " (" << db_text(20 * std::log10(thd)) << " dB)\n";
+    if (std::isnan(thd))
+        out << "- (the fundamental is silent)\n";
+    else
+        out << formatted("%.4g %%", 100 * thd) << " (" << db_text(20 * std::log10(thd)) << " dB)\n";
     char line[128];
-    std::snprintf(line, sizeof line, "  %8s  %-12s %8s  %10s  %6s\n", "harmonic", "frequency", "dB", "amplitude", "phase");
+    std::snprintf(line, sizeof line, "  %8s  %-12s %8s  %10s  %6s\n", "harmonic", "frequency", "dB", "amplitude",
+                  "phase");
     out << line;
     for (const harmonic& h : spectrum.harmonics) {
         std::snprintf(line, sizeof line, "  %8d  %-12s %8s  %10.3f  %6.1f\n", h.number,
@@ -87,8 +90,10 @@ void run_spectrum(const spectrum_options& options) {
 
     if (!options.png.empty()) write_output(options.png, spectrum_chart_png(spectrum));
     std::ostream& out = report_stream(options.png);
-    if (options.json) out << json_of(name, wave, spectrum, rate).dump() << '\n';
-    else print_text(out, name, wave, spectrum, rate);
+    if (options.json)
+        out << json_of(name, wave, spectrum, rate).dump() << '\n';
+    else
+        print_text(out, name, wave, spectrum, rate);
     out.flush();
 }
 

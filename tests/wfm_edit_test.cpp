@@ -21,7 +21,7 @@ using bytes = std::vector<unsigned char>;
 constexpr int line = 2, add_noise = 3, sine = 4, remove_dc = 5, shift_down = 6, shift_up = 7, flip_x = 8, flip_y = 9,
               clear_range = 10, zero_cross = 12, delete_unselected = 15, load_wave = 22;
 
-constexpr int wave_length = 600;   // short enough that the editor shows one sample a column
+constexpr int wave_length = 600;  // short enough that the editor shows one sample a column
 constexpr int vertical_strip = 260, horizontal_strip = 630;
 
 // A waveform with something for every command to do: a sine of four cycles with a ripple,
@@ -40,8 +40,8 @@ wfm_waveform test_wave() {
 
 struct editor_case {
     std::string name;
-    std::vector<std::string> operations;   // for the tool
-    std::vector<int> presses;              // the same in the editor
+    std::vector<std::string> operations;  // for the tool
+    std::vector<int> presses;             // the same in the editor
     int marker_1 = 0, marker_2 = wave_length;
     int upper_row = 64, lower_row = 192;
 };
@@ -108,24 +108,28 @@ TEST_P(edit_matches_the_editor, same_samples) {
 
 INSTANTIATE_TEST_SUITE_P(
     each_command, edit_matches_the_editor,
-    testing::Values(editor_case{"line", {"line"}, {line}, 100, 300},
-                    editor_case{"line_between_moved_markers", {"line"}, {line}, 150, 450, 20, 240},
-                    editor_case{"line_of_one_sample", {"line"}, {line}, 200, 200},
-                    editor_case{"noise", {"noise"}, {add_noise}},
-                    editor_case{"noise_twice_of_a_taller_marker", {"noise", "noise"}, {add_noise, add_noise}, 50, 500, 10, 192},
-                    editor_case{"sine", {"sine"}, {sine}, 100, 300},
-                    editor_case{"sine_from_sample_0", {"sine"}, {sine}, 0, 217, 100, 192},
-                    editor_case{"remove_dc", {"remove-dc"}, {remove_dc}, 37, 555},
-                    editor_case{"shift_up_3", {"shift-up", "3"}, {shift_up, shift_up, shift_up}},
-                    editor_case{"shift_down_2", {"shift-down", "2"}, {shift_down, shift_down}, 10, 590},
-                    editor_case{"flip_x", {"flip-x"}, {flip_x}, 123, 457},
-                    editor_case{"flip_y", {"flip-y"}, {flip_y}},
-                    editor_case{"clear", {"clear"}, {clear_range}, 100, 300},
-                    editor_case{"zero_cross_then_flip_y", {"zero-cross", "flip-y"}, {zero_cross, flip_y}, 100, 110},
-                    editor_case{"zero_cross_over_a_flat_run", {"zero-cross", "clear"}, {zero_cross, clear_range}, 380, 400},
-                    editor_case{"keep_selection", {"keep-selection"}, {delete_unselected}, 100, 300},
-                    editor_case{"a_chain", {"keep-selection", "sine", "noise", "remove-dc", "flip-x"},
-                                {delete_unselected, sine, add_noise, remove_dc, flip_x}, 250, 410, 30, 200}),
+    testing::Values(
+        editor_case{"line", {"line"}, {line}, 100, 300},
+        editor_case{"line_between_moved_markers", {"line"}, {line}, 150, 450, 20, 240},
+        editor_case{"line_of_one_sample", {"line"}, {line}, 200, 200}, editor_case{"noise", {"noise"}, {add_noise}},
+        editor_case{"noise_twice_of_a_taller_marker", {"noise", "noise"}, {add_noise, add_noise}, 50, 500, 10, 192},
+        editor_case{"sine", {"sine"}, {sine}, 100, 300},
+        editor_case{"sine_from_sample_0", {"sine"}, {sine}, 0, 217, 100, 192},
+        editor_case{"remove_dc", {"remove-dc"}, {remove_dc}, 37, 555},
+        editor_case{"shift_up_3", {"shift-up", "3"}, {shift_up, shift_up, shift_up}},
+        editor_case{"shift_down_2", {"shift-down", "2"}, {shift_down, shift_down}, 10, 590},
+        editor_case{"flip_x", {"flip-x"}, {flip_x}, 123, 457}, editor_case{"flip_y", {"flip-y"}, {flip_y}},
+        editor_case{"clear", {"clear"}, {clear_range}, 100, 300},
+        editor_case{"zero_cross_then_flip_y", {"zero-cross", "flip-y"}, {zero_cross, flip_y}, 100, 110},
+        editor_case{"zero_cross_over_a_flat_run", {"zero-cross", "clear"}, {zero_cross, clear_range}, 380, 400},
+        editor_case{"keep_selection", {"keep-selection"}, {delete_unselected}, 100, 300},
+        editor_case{"a_chain",
+                    {"keep-selection", "sine", "noise", "remove-dc", "flip-x"},
+                    {delete_unselected, sine, add_noise, remove_dc, flip_x},
+                    250,
+                    410,
+                    30,
+                    200}),
     [](const testing::TestParamInfo<editor_case>& param) { return param.param.name; });
 
 // Runs edit on WAVE.wfm into OUT.wfm; the output's waveform.
@@ -214,7 +218,8 @@ TEST(wfm_edit, resample_keeps_a_sine_clean) {
     write_file_bytes("WAVE.wfm", encode_wfm(wave_of_levels(sine)));
     const auto levels = levels_of(edited({"resample", "250"}).samples);
     ASSERT_EQ(levels.size(), 250u);
-    for (int i = 0; i < 250; ++i) EXPECT_NEAR(levels[static_cast<std::size_t>(i)], 100 * std::sin(2 * M_PI * 3 * i / 250), 1.0) << i;
+    for (int i = 0; i < 250; ++i)
+        EXPECT_NEAR(levels[static_cast<std::size_t>(i)], 100 * std::sin(2 * M_PI * 3 * i / 250), 1.0) << i;
 }
 
 TEST(wfm_edit, standard_input_to_standard_output) {
@@ -244,7 +249,8 @@ TEST(wfm_edit, bad_operations_say_what_and_write_nothing) {
         {{"gain", "abc"}, "edit: gain: 'abc' is not a number\n"},
         {{"offset", "inf"}, "edit: offset: 'inf' is not a number\n"},
         {{"repeat", "0"}, "edit: repeat: '0' is not a whole number of at least 1\n"},
-        {{"flip-y", "repeat", "100"}, "edit: operation 2, repeat 100: the result would have 60000 samples, over 32700\n"},
+        {{"flip-y", "repeat", "100"},
+         "edit: operation 2, repeat 100: the result would have 60000 samples, over 32700\n"},
         {{"crop", "9:3"}, "edit: crop: '9:3' is not a range A:B of samples with 0 <= A < B\n"},
         {{"crop", "5:700"}, "edit: operation 1, crop 5:700: the waveform has only 600 samples\n"},
         {{"resample", "40000"}, "edit: resample: the result would have 40000 samples, over 32700\n"},
@@ -254,8 +260,10 @@ TEST(wfm_edit, bad_operations_say_what_and_write_nothing) {
         {{"set-header", std::string(59, 'h')}, "edit: set-header: the header has 59 characters; a header holds 58\n"},
         {{"--select", "10:700", "flip-y"}, "edit: --select 10:700 is not within the waveform's 600 samples\n"},
         {{"--select", "5", "flip-y"}, "edit: --select 5: expected A:B, two sample indices\n"},
-        {{"--markers", "10:50", "line"}, "edit: --markers 10:50: levels from 127 down to -128 are needed, the upper one first\n"},
-        {{"--markers", "130:0", "line"}, "edit: --markers 130:0: levels from 127 down to -128 are needed, the upper one first\n"},
+        {{"--markers", "10:50", "line"},
+         "edit: --markers 10:50: levels from 127 down to -128 are needed, the upper one first\n"},
+        {{"--markers", "130:0", "line"},
+         "edit: --markers 130:0: levels from 127 down to -128 are needed, the upper one first\n"},
     };
     const bytes old_file = {1, 2, 3};
     write_file_bytes("OUT.wfm", old_file);

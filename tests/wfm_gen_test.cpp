@@ -45,7 +45,8 @@ TEST(wfm_gen, a_sine_is_clean_and_its_spectrum_shows_only_the_fundamental) {
     ASSERT_EQ(wave.samples.size(), 1000u);
     EXPECT_EQ(wave.clock_code, 6);
     for (int i = 0; i < 1000; ++i)
-        EXPECT_EQ(wave.samples[static_cast<std::size_t>(i)], 127 - std::lround(127 * std::sin(2 * M_PI * i / 1000))) << i;
+        EXPECT_EQ(wave.samples[static_cast<std::size_t>(i)], 127 - std::lround(127 * std::sin(2 * M_PI * i / 1000)))
+            << i;
 
     const auto spectrum = spectrum_of("sine.wfm", 20);
     EXPECT_EQ(spectrum["sample_rate"], 2e6);
@@ -65,8 +66,10 @@ TEST(wfm_gen, a_square_wave_has_its_odd_harmonics_at_one_over_k) {
     const auto harmonics = spectrum_of("square.wfm", 20)["harmonics"];
     for (int k = 1; k <= 20; ++k) {
         const double db = db_of(harmonics[static_cast<std::size_t>(k - 1)]);
-        if (k % 2 == 0) EXPECT_LT(db, -40) << "harmonic " << k;
-        else EXPECT_NEAR(db, 20 * std::log10(1.0 / k), 0.5) << "harmonic " << k;
+        if (k % 2 == 0)
+            EXPECT_LT(db, -40) << "harmonic " << k;
+        else
+            EXPECT_NEAR(db, 20 * std::log10(1.0 / k), 0.5) << "harmonic " << k;
     }
 }
 
