@@ -1,5 +1,7 @@
 #include "cli/input_file.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +30,10 @@ std::vector<unsigned char> read_input(const std::string& path) {
     }
     const std::unique_ptr<std::FILE, file_closer> file(std::fopen(path.c_str(), "rb"));
     if (!file) throw bad_input(path + ": " + std::strerror(errno));
+    // A directory opens, but its size is no size at all and reading it fails.
+    struct stat status {};
+    if (fstat(fileno(file.get()), &status) == 0 && S_ISDIR(status.st_mode))
+        throw bad_input(path + ": " + std::strerror(EISDIR));
     // One read of the size the file has, then whatever it may have grown by.
     if (std::fseek(file.get(), 0, SEEK_END) == 0) {
         const long size = std::ftell(file.get());

@@ -256,6 +256,7 @@ TEST(wfm_edit, bad_operations_say_what_and_write_nothing) {
         {{"resample", "40000"}, "edit: resample: the result would have 40000 samples, over 32700\n"},
         {{"concat", "MISSING.wfm"}, "edit: concat: MISSING.wfm: No such file or directory\n"},
         {{"concat", "SHORT.wfm"}, "edit: concat: SHORT.wfm: holds 36 of its 600 samples\n"},
+        {{"concat", "."}, "edit: concat: .: Is a directory\n"},
         {{"set-clock", "fast"}, "edit: set-clock: unknown clock 'fast': use high, medium or low\n"},
         {{"set-header", std::string(59, 'h')}, "edit: set-header: the header has 59 characters; a header holds 58\n"},
         {{"--select", "10:700", "flip-y"}, "edit: --select 10:700 is not within the waveform's 600 samples\n"},
