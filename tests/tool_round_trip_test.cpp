@@ -94,3 +94,18 @@ TEST(tool_round_trip, values_and_raw_formats) {
               0);
     EXPECT_EQ(read_file_bytes("back.wfm"), read_file_bytes("in.wfm"));
 }
+
+TEST(tool_round_trip, through_pipes) {
+    scratch_directory dir;
+    const auto original = encode_wfm(waveform("Piped", ramp(1000), 2, 3));
+    const std::string wfm(original.begin(), original.end());
+    for (const char* format : {"csv", "wav"}) {
+        SCOPED_TRACE(format);
+        const tool_run out = run_tool({"export", "-", "-o", "-", "--format", format}, wfm);
+        ASSERT_EQ(out.status, 0) << out.err;
+        const tool_run back = run_tool({"import", "-", "-o", "-"}, out.out);
+        ASSERT_EQ(back.status, 0) << back.err;
+        EXPECT_TRUE(back.out == wfm);
+    }
+    EXPECT_TRUE(directory_listing().empty());
+}
