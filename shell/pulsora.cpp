@@ -1,11 +1,13 @@
 #include "shell/pulsora.h"
 
+#include <csignal>
 #include <cstdio>
+#include <string>
 #include <cstring>
 
+#include "platform/close_request.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "platform/host.h"
 #include "shell/command_panel.h"
 #include "shell/file_requester.h"
 #include "shell/intro.h"
@@ -15,6 +17,7 @@
 #include "toolkit/screen_services.h"
 #include "waveform/dataclass.h"
 #include "waveform/noise.h"
+#include "waveform/undo_store.h"
 
 int undo_mode = 0;
 
@@ -27,12 +30,14 @@ enum command {
     zoom_in, zoom_out, scroll_left_lots, scroll_left_bit, scroll_right_bit, scroll_right_lots, quit
 };
 
-dataclass* the_waveform = nullptr;  // for the window's close button
+dataclass* the_waveform = nullptr;  // for the window's close button and the signals
 
-// Every way out of a run leaves the final waveform in the undo file.
-void write_final_undo(dataclass& data) {
+// Every way out of a run leaves the final waveform in the undo file. The window goes right
+// after, so a failure is told on standard error, where it can still be read.
+void write_final_undo(const dataclass& data) {
     undo_mode = 1;
-    data.undo();
+    std::string why;
+    if (!write_undo_snapshot(data, why)) std::fprintf(stderr, "pulsora: could not write pulundo.tmp: %s\n", why.c_str());
 }
 
 void close_window() {
@@ -136,7 +141,10 @@ int pulsora_main(int argc, char** argv) {
     button buttons[command_count];
     int newspeed = 6;  // the successor of a clock code outside the cycle, until one is chosen
     const running_registration registration(data);
-    host_on_close(close_window);
+    const close_request_handler closing(close_window);
+    // A file size limit makes a write fail with EFBIG, which the writers report, instead of
+    // ending the program with the edits unsaved.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     if (argc > 1 && std::strcmp(argv[1], "/u") == 0) undo_mode = 1;
     std::printf("\n\nThis program needs a 640 x 480 x 16 colour screen\n\r");
