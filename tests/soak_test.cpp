@@ -1,16 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
-#include <thread>
 
 #include "shell/pulsora.h"
 #include "tests/support/harness.h"
+#include "tests/support/hang_watchdog.h"
 #include "waveform/dataclass.h"
 
 namespace {
@@ -83,36 +80,19 @@ TEST(soak, random_input_never_crashes_hangs_or_leaves_the_ranges) {
     for (int i = 0; i < 3; ++i) s.key(27).move(10, 300).move(10, 300);
     press_command(s, 29);
 
-    std::atomic<long> polls{0};
-    std::atomic<bool> finished{false};
-    std::thread watchdog([&] {
-        long seen = -1;
-        auto last_change = std::chrono::steady_clock::now();
-        while (!finished) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (polls != seen) {
-                seen = polls;
-                last_change = std::chrono::steady_clock::now();
-            } else if (std::chrono::steady_clock::now() - last_change > std::chrono::seconds(5)) {
-                std::fprintf(stderr, "soak: no poll for 5 s; seed %u, event %zu\n", seed, headless::events_taken());
-                std::abort();
-            }
-        }
-    });
-
-    headless::run_options options;
     bool reported = false;
-    options.on_every_mouse_poll = [&] {
-        ++polls;
-        if (reported) return;
-        if (const dataclass* d = running_waveform()) {
-            expect_inside_ranges(*d, seed);
-            reported = testing::Test::HasFatalFailure();
-        }
-    };
-    const auto result = run_pulsora({"pulsora", "/u"}, s, options);
-    finished = true;
-    watchdog.join();
+    headless::run_result result;
+    {
+        hang_watchdog watchdog("soak, seed " + std::to_string(seed));
+        const auto options = watchdog.watching([&] {
+            if (reported) return;
+            if (const dataclass* d = running_waveform()) {
+                expect_inside_ranges(*d, seed);
+                reported = testing::Test::HasFatalFailure();
+            }
+        });
+        result = run_pulsora({"pulsora", "/u"}, s, options);
+    }
 
     ASSERT_TRUE(result.ended) << result.failure << "; seed " << seed;
     EXPECT_EQ(headless::events_taken(), s.events.size()) << "the run ended before the final Quit; seed " << seed;

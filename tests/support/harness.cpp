@@ -13,17 +13,22 @@
 
 namespace fs = std::filesystem;
 
-scratch_directory::scratch_directory() : previous(fs::current_path()) {
+temporary_directory::temporary_directory() {
     std::string pattern = (fs::temp_directory_path() / "pulsora-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch directory");
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
     dir = pattern;
-    fs::current_path(dir);
 }
+
+temporary_directory::~temporary_directory() {
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+}
+
+scratch_directory::scratch_directory() : previous(fs::current_path()) { fs::current_path(dir.path()); }
 
 scratch_directory::~scratch_directory() {
     std::error_code ignored;
     fs::current_path(previous, ignored);
-    fs::remove_all(dir, ignored);
 }
 
 headless::run_result run_pulsora(const std::vector<std::string>& args, const headless::script& input,

@@ -8,6 +8,19 @@
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
 
+// A fresh temporary directory for its lifetime, removed with everything in it.
+class temporary_directory {
+public:
+    temporary_directory();
+    ~temporary_directory();
+    temporary_directory(const temporary_directory&) = delete;
+    temporary_directory& operator=(const temporary_directory&) = delete;
+    const std::filesystem::path& path() const { return dir; }
+
+private:
+    std::filesystem::path dir;
+};
+
 // Makes a fresh temporary directory the current one for its lifetime.
 class scratch_directory {
 public:
@@ -15,10 +28,11 @@ public:
     ~scratch_directory();
     scratch_directory(const scratch_directory&) = delete;
     scratch_directory& operator=(const scratch_directory&) = delete;
-    const std::filesystem::path& path() const { return dir; }
+    const std::filesystem::path& path() const { return dir.path(); }
 
 private:
-    std::filesystem::path dir, previous;
+    std::filesystem::path previous;
+    temporary_directory dir;
 };
 
 // A whole run of the program with the given arguments (program name first) and input.
