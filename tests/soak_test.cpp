@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -8,6 +7,7 @@
 #include "shell/pulsora.h"
 #include "tests/support/harness.h"
 #include "tests/support/hang_watchdog.h"
+#include "tests/support/record_ranges.h"
 #include "waveform/dataclass.h"
 
 namespace {
@@ -54,14 +54,7 @@ private:
 };
 
 void expect_inside_ranges(const dataclass& d, unsigned seed) {
-    const auto where = [&] { return "seed " + std::to_string(seed) + ", event " + std::to_string(headless::events_taken()); };
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(d.vmark[i] >= 0 && d.vmark[i] <= last_sample) << "vmark " << i << ", " << where();
-    ASSERT_LE(d.vmark[0], d.vmark[1]) << where();
-    ASSERT_TRUE(d.hmark[0] >= -1 && d.hmark[1] <= 255 && d.hmark[0] <= d.hmark[1]) << where();
-    int exponent = 0;
-    ASSERT_EQ(std::frexp(d.zoom, &exponent), 0.5f) << "zoom " << d.zoom << ", " << where();
-    ASSERT_TRUE(exponent >= -5 && exponent <= 7) << "zoom " << d.zoom << ", " << where();
-    ASSERT_TRUE(d.start >= 0 && d.start <= last_sample) << "start " << d.start << ", " << where();
+    ASSERT_EQ(record_range_problem(d), "") << "seed " << seed << ", event " << headless::events_taken();
 }
 
 long soak_length() {
