@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/pulsora.h"
+#include "tests/support/child_process.h"
 #include "tests/support/harness.h"
 #include "tests/support/waveform_fixture.h"
 #include "waveform/dataclass.h"
@@ -87,6 +88,23 @@ TEST_F(operations, flip_x_leaves_the_unflipped_selection_in_the_cut_buffer) {
     select(200, 200);
     d->paste();
     EXPECT_EQ(selection(), (bytes{1, 2, 3, 50, 5}));
+}
+
+// Flip X puts back only what it reads back whole. A cut buffer the user may write but not read
+// keeps that mode when it is replaced, so the read-back after the write finds nothing.
+TEST_F(operations, flip_x_changes_nothing_when_its_read_back_falls_short) {
+    write_file_bytes("pulsora.tmp", {'0'});
+    std::filesystem::permissions("pulsora.tmp", std::filesystem::perms::owner_write);
+    select_values(100, {1, 2, 3, 50, 5});
+    const std::string outcome = run_in_child(
+        [&] {
+            d->flip_x();
+            EXPECT_EQ(selection(), (bytes{1, 2, 3, 50, 5}));
+        },
+        true);
+    EXPECT_EQ(outcome, "");
+    std::filesystem::permissions("pulsora.tmp", std::filesystem::perms::owner_read, std::filesystem::perm_options::add);
+    EXPECT_EQ(read_file_bytes("pulsora.tmp"), (bytes{'5', 1, 2, 3, 50, 5})) << "the selection was written";
 }
 
 TEST_F(operations, line_and_clear_range_take_marker_2s_own_sample) {
