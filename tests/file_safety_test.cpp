@@ -406,4 +406,25 @@ TEST(hostile_files, a_failed_load_says_why) {
     }
 }
 
+// Only the end of a link has to be a regular file: a listed link to a WFM file loads.
+TEST(hostile_files, a_symlinked_wfm_file_loads) {
+    scratch_directory dir;
+    wfm_waveform wave;
+    wave.header = "through a link";
+    wave.samples.assign(700, 30);
+    fs::create_directory("sub");
+    write_file_bytes("sub/real.wfm", encode_wfm(wave));
+    fs::create_symlink("sub/real.wfm", "l.wfm");
+    auto s = past_intro();
+    load_first_listed(s);
+    s.call([] {
+        EXPECT_FALSE(shows_text(10, 470, "Could not load", BLACK));
+        EXPECT_EQ(running_waveform()->vmark[2], 700);
+        EXPECT_EQ(std::string(running_waveform()->header).substr(0, 14), "through a link");
+    });
+    s.close();
+    const auto result = run_watched({"pulsora"}, s);
+    ASSERT_TRUE(result.ended) << result.failure;
+}
+
 }  // namespace
