@@ -9,6 +9,7 @@
 
 #include "platform/font8x8.h"
 #include "platform/headless/png_file.h"
+#include "shell/command_panel.h"
 #include "shell/pulsora.h"
 
 namespace fs = std::filesystem;
@@ -38,7 +39,8 @@ headless::script past_intro() {
 }
 
 headless::script& press_command(headless::script& s, int index) {
-    return s.click(3 + 64 * (index % 10) + 28, 377 + 31 * (index / 10) + 11);
+    const button_face f = command_face(index);
+    return s.click(f.x + f.l / 2, f.y + f.h / 2);
 }
 
 int pixel(int x, int y) { return graphics_frame()[y][x]; }
@@ -52,6 +54,20 @@ bool shows_text(int x, int y, const std::string& text, int colour) {
                 if (!(glyph[r] & (0x80 >> b)) || px < 0 || px >= screen_width || py < 0 || py >= screen_height)
                     continue;
                 if (pixel(px, py) != colour) return false;
+            }
+    }
+    return true;
+}
+
+bool reads_text(int x, int y, const std::string& text, int colour) {
+    for (size_t i = 0; i <= text.size(); ++i) {
+        const auto* glyph = font8x8[i < text.size() ? static_cast<unsigned char>(text[i]) : ' '];
+        for (int r = 0; r < 8; ++r)
+            for (int b = 0; b < 8; ++b) {
+                const int px = x + 8 * static_cast<int>(i) + b, py = y + r;
+                if (px < 0 || px >= screen_width || py < 0 || py >= screen_height) continue;
+                const bool set = glyph[r] & (0x80 >> b);
+                if ((pixel(px, py) == colour) != set) return false;
             }
     }
     return true;
