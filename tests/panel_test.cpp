@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,6 +25,16 @@ TEST(panel, default_screen_matches_golden) {
     auto s = past_intro();
     s.move(10, 300).move(10, 300).call([] { expect_frame_matches_golden("default_screen"); }).close();
     run_ok(s);
+}
+
+// A failed comparison leaves the frame it saw in the build directory, never in the sources.
+TEST(panel, a_failed_golden_comparison_writes_the_frame_into_the_build_directory) {
+    cleardevice();
+    EXPECT_NONFATAL_FAILURE(expect_frame_matches_golden("no_such_screen"), "no golden image");
+    const std::filesystem::path actual = std::filesystem::path(PULSORA_ACTUAL_DIR) / "no_such_screen-actual.png";
+    EXPECT_TRUE(std::filesystem::exists(actual));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(PULSORA_GOLDEN_DIR) / "no_such_screen-actual.png"));
+    std::filesystem::remove(actual);
 }
 
 TEST(panel, all_thirty_buttons_in_their_grid) {

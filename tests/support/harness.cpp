@@ -82,7 +82,7 @@ int count_colour(int left, int top, int right, int bottom, int colour) {
 
 void expect_frame_matches_golden(const std::string& name) {
     const std::string golden = std::string(PULSORA_GOLDEN_DIR) + "/" + name + ".png";
-    const std::string actual = std::string(PULSORA_GOLDEN_DIR) + "/" + name + "-actual.png";
+    const std::string actual = std::string(PULSORA_ACTUAL_DIR) + "/" + name + "-actual.png";
     const indexed_image now = current_frame_image();
     indexed_image expected;
     std::string error;
