@@ -56,6 +56,14 @@ TEST(graphics, sloped_lines_are_continuous_and_end_on_their_points) {
     EXPECT_EQ(count_colour(100, 0, 103, 400, WHITE), 401);
 }
 
+TEST(graphics, a_line_between_the_extremes_of_int_is_the_screen_diagonal) {
+    clear_screen();
+    setcolor(WHITE);
+    line(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    EXPECT_EQ(count_colour(0, 0, 639, 479, WHITE), 480);
+    for (int i = 0; i < 480; ++i) ASSERT_EQ(pixel(i, i), WHITE) << i;
+}
+
 TEST(graphics, text_uses_the_8x8_font_without_background) {
     clear_screen();
     setfillstyle(SOLID_FILL, BLUE);
