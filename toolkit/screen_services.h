@@ -17,7 +17,8 @@ void show_on_help_line(const char* text);
 // Writes a report the user must see; it stands, whatever the pointer is over, until the
 // pointer first moves.
 void report_on_help_line(const char* text);
-// Ends a standing report if the pointer is no longer where it was when the report was written.
+// Ends a standing report if the pointer is no longer where it was when the report was written;
+// each scan of the buttons calls it first, against the latest poll.
 void update_help_line_report();
 // True while a report stands.
 bool help_line_report_stands();

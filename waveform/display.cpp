@@ -11,7 +11,6 @@
 
 namespace {
 
-
 void text_at(int x, int y, int colour, const char* text) {
     setcolor(colour);
     outtextxy(x, y, text);
