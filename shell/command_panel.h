@@ -7,9 +7,12 @@ constexpr int command_count = 30;
 // row index / 10.
 namespace command {
 enum index {
+    // top row
     change_header, change_clock, line, add_noise, sine, remove_dc, shift_down, shift_up, flip_x, flip_y,
+    // middle row
     clear_range, line_mode, zero_cross, mirror_markers, snap_to_marker, delete_unselected, cut, copy, paste,
     paste_and_add,
+    // bottom row
     undo_action, save_wave, load_wave, zoom_in, zoom_out, scroll_left_lots, scroll_left_bit, scroll_right_bit,
     scroll_right_lots, quit
 };
