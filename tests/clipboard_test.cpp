@@ -251,16 +251,20 @@ TEST_F(clipboard, an_unwritable_undo_file_lets_the_operation_go_ahead_and_says_s
     expect_help_line("Undo unavailable: could not write pulundo.tmp");
 }
 
-// The message stays through the redraw after the command while the pointer rests on the
-// button, and goes when it moves off the panel.
-TEST(clipboard_in_the_program, the_cut_buffer_message_stands_until_the_pointer_moves_on) {
+// The message stays through the redraw after the command while the pointer rests where it
+// pressed the button, and goes at the first move, even one within the button.
+TEST(clipboard_in_the_program, the_cut_buffer_message_stands_until_the_pointer_first_moves) {
     scratch_directory dir;
     std::filesystem::create_directory("pulsora.tmp");
+    const char* const message = "Could not write the cut buffer pulsora.tmp";
+    const button_face f = command_face(command::cut);
     auto s = past_intro();
-    press_command(s, 16);
-    s.call([] { EXPECT_TRUE(shows_text(10, 470, "Could not write the cut buffer pulsora.tmp", BLACK)); });
-    s.move(3 + 64 * 6 + 30, 377 + 31 + 11);
-    s.call([] { EXPECT_TRUE(shows_text(10, 470, "Could not write the cut buffer pulsora.tmp", BLACK)); });
+    press_command(s, command::cut);
+    s.call([=] { EXPECT_TRUE(reads_text(10, 470, message, BLACK)); });
+    s.move(f.x + f.l / 2, f.y + f.h / 2);
+    s.call([=] { EXPECT_TRUE(reads_text(10, 470, message, BLACK)) << "the pointer has not moved"; });
+    s.move(f.x + f.l / 2 + 2, f.y + f.h / 2);
+    s.call([] { EXPECT_TRUE(reads_text(10, 470, "Cuts selected area to cut/copy buffer", BLACK)); });
     s.move(300, 100);
     s.call([] { EXPECT_EQ(count_colour(0, 468, 639, 479, YELLOW), 640 * 12); });
     s.close();

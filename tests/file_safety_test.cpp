@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/font8x8.h"
 #include "shell/pulsora.h"
 #include "tests/support/child_process.h"
 #include "tests/support/dialog_helpers.h"
@@ -28,23 +27,15 @@ namespace {
 namespace fs = std::filesystem;
 using steps = std::function<void(headless::script&)>;
 
-constexpr int change_header = 0, sine = 4, copy = 17, paste = 18, undo_action = 20, load_wave = 22, quit = 29;
-
 // True if the help line holds `text` in BLACK on plain YELLOW, and nothing else.
 bool help_line_reads(const std::string& text) {
-    for (int y = 468; y < screen_height; ++y)
-        for (int x = 0; x < screen_width; ++x) {
-            const int column = x - 10, row = y - 470;
-            const bool in_text = column >= 0 && column < 8 * static_cast<int>(text.size()) && row >= 0 && row < 8;
-            const bool ink = in_text && (font8x8[static_cast<unsigned char>(text[static_cast<size_t>(column / 8)])][row] &
-                                         (0x80 >> (column % 8)));
-            if (pixel(x, y) != (ink ? BLACK : YELLOW)) return false;
-        }
-    return true;
+    const int black = count_colour(0, 468, 639, 479, BLACK);
+    return black + count_colour(0, 468, 639, 479, YELLOW) == 640 * 12 && reads_text(10, 470, text, BLACK) &&
+           black == count_colour(10, 470, 9 + 8 * static_cast<int>(text.size()), 477, BLACK);
 }
 
 void save_as(headless::script& s, const std::string& name) {
-    press_command(s, 21);
+    press_command(s, command::save_wave);
     wait_for_text_dialog(s, "Do you want to update the header text before you save?", 57);
     s.key(13).move(0, 0);
     wait_for_text_dialog(s, "Enter file name:", 8);
@@ -53,7 +44,7 @@ void save_as(headless::script& s, const std::string& name) {
 
 // Opens the file requester and loads the first name it lists.
 void load_first_listed(headless::script& s, const std::function<void()>& before_choosing = {}) {
-    press_command(s, load_wave);
+    press_command(s, command::load_wave);
     wait_for_file_requester(s);
     if (before_choosing) s.call(before_choosing);
     s.click(150, 40).click(246, 176).move(246, 176);
@@ -87,12 +78,12 @@ TEST(hostile_files, a_fifo_in_place_of_any_file_the_editor_opens_freezes_nothing
         std::vector<std::pair<std::string, std::uintmax_t>> written;
         std::string error_output;
     } const cases[] = {
-        {"cut buffer at Paste", "pulsora.tmp", [](auto& s) { press_command(s, paste); }, "", {{"pulundo.tmp", 32700}}, ""},
-        {"undo file at Undo action and Quit", "pulundo.tmp", [](auto& s) { press_command(s, undo_action); }, "", {},
+        {"cut buffer at Paste", "pulsora.tmp", [](auto& s) { press_command(s, command::paste); }, "", {{"pulundo.tmp", 32700}}, ""},
+        {"undo file at Undo action and Quit", "pulundo.tmp", [](auto& s) { press_command(s, command::undo_action); }, "", {},
          undo_lost},
         {"old temporary name of Save", "DEFAULT.wfm.part", [](auto& s) { save_as(s, "DEFAULT"); }, "",
          {{"DEFAULT.wfm", 565}, {"pulundo.tmp", 32700}}, ""},
-        {"old temporary name of Copy", "pulsora.tmp.part", [](auto& s) { press_command(s, copy); }, "",
+        {"old temporary name of Copy", "pulsora.tmp.part", [](auto& s) { press_command(s, command::copy); }, "",
          {{"pulsora.tmp", 203}, {"pulundo.tmp", 32700}}, ""},
         {"old temporary name of Quit", "pulundo.tmp.part", [](auto&) {}, "", {{"pulundo.tmp", 32700}}, ""},
         {"a listed file swapped for one before Load", "x.wfm",
@@ -113,7 +104,7 @@ TEST(hostile_files, a_fifo_in_place_of_any_file_the_editor_opens_freezes_nothing
         c.actions(s);
         bool reported = true;
         if (!c.report.empty()) s.call([&] { reported = help_line_reads(c.report); });
-        press_command(s, quit);
+        press_command(s, command::quit);
 
         testing::internal::CaptureStderr();
         const auto result = run_watched({"pulsora", "/u"}, s);
@@ -163,7 +154,7 @@ TEST(hostile_files, a_link_planted_at_a_temporary_name_is_never_followed) {
         else write_file_bytes(c.planted, victims_bytes);
         auto s = past_intro();
         c.actions(s);
-        press_command(s, quit);
+        press_command(s, command::quit);
         const auto result = run_watched({"pulsora"}, s);
         ASSERT_TRUE(result.ended) << result.failure;
 
@@ -274,7 +265,7 @@ TEST(hostile_files, saving_respects_what_the_old_file_was) {
                 auto s = past_intro();
                 save_as(s, "keep");
                 s.call([&] { EXPECT_EQ(help_line_reads("Could not write keep.wfm"), c.refused); });
-                press_command(s, quit);
+                press_command(s, command::quit);
                 testing::internal::CaptureStderr();  // a directory that takes no undo file says so
                 const auto result = run_watched({"pulsora"}, s);
                 testing::internal::GetCapturedStderr();
@@ -304,8 +295,8 @@ TEST(hostile_files, a_file_size_limit_is_a_write_failure_the_program_survives) {
         load_first_listed(s);
         save_as(s, "big");
         s.call([] { EXPECT_TRUE(help_line_reads("Could not write big.wfm")); });
-        press_command(s, sine);
-        press_command(s, quit);
+        press_command(s, command::sine);
+        press_command(s, command::quit);
         const auto result = run_watched({"pulsora"}, s);
         EXPECT_TRUE(result.ended) << result.failure;
         EXPECT_EQ(result.status, 0);
@@ -327,9 +318,9 @@ TEST(hostile_files, hangup_and_terminate_end_the_run_leaving_the_undo_file) {
             struct sigaction before {};
             sigaction(signal, nullptr, &before);
             auto s = past_intro();
-            press_command(s, sine);
+            press_command(s, command::sine);
             if (in_dialog) {
-                press_command(s, change_header);
+                press_command(s, command::change_header);
                 wait_for_text_dialog(s, "Please enter new header text:", 57);
             }
             bytes final_samples;
@@ -339,7 +330,7 @@ TEST(hostile_files, hangup_and_terminate_end_the_run_leaving_the_undo_file) {
             });
             const size_t taken_by_then = s.events.size();
             s.move(5, 5);
-            press_command(s, quit);
+            press_command(s, command::quit);
             const auto result = run_watched({"pulsora"}, s);
             ASSERT_TRUE(result.ended) << result.failure;
             EXPECT_EQ(result.status, 0);
@@ -359,7 +350,7 @@ TEST(hostile_files, an_undo_file_that_cannot_be_written_at_the_end_is_told_on_st
         fs::create_directory("pulundo.tmp");
         auto s = past_intro();
         if (close_button) s.close();
-        else press_command(s, quit);
+        else press_command(s, command::quit);
         testing::internal::CaptureStderr();
         const auto result = run_watched({"pulsora"}, s);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "pulsora: could not write pulundo.tmp: not a regular file\n");
@@ -393,7 +384,7 @@ TEST(hostile_files, a_failed_load_says_why) {
                 load_first_listed(s);
                 s.call([&] {
                     EXPECT_TRUE(help_line_reads(c.report));
-                    EXPECT_TRUE(shows_text(320, 346, "File name: b.wfm", BLACK));
+                    EXPECT_TRUE(reads_text(320, 346, "File name: b.wfm", BLACK));
                     EXPECT_EQ(samples_of(*running_waveform(), 0, last_sample + 1), bytes(last_sample + 1, 127));
                 });
                 s.move(10, 300).call([] { EXPECT_TRUE(help_line_reads("")) << "gone at the first move"; });
