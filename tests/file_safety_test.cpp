@@ -2,6 +2,8 @@
 // place, links planted at temporary names, old files with their own permissions, a file size
 // limit, and the signals that end a run.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -306,6 +308,49 @@ TEST(hostile_files, a_file_size_limit_is_a_write_failure_the_program_survives) {
     const bytes errors = read_file_bytes("errors.txt");
     EXPECT_EQ(std::string(errors.begin(), errors.end()), "pulsora: could not write pulundo.tmp: file too large\n");
     EXPECT_EQ(names_in("."), (std::set<std::string>{"big.wfm", "errors.txt"}));
+}
+
+// A full disk, made in the child's own mount namespace: a small file system over the scratch
+// directory, filled up. A replaced file and a hard-linked one, overwritten in place, both stay
+// as they were when the longer new contents do not fit.
+TEST(hostile_files, a_full_disk_is_a_write_failure_that_keeps_the_old_file) {
+    constexpr int cannot_mount = 77;
+    const bytes old_bytes = {'o', 'l', 'd'};
+    wfm_waveform big;
+    big.samples.assign(last_sample, 60);
+    for (const bool hard_linked : {false, true}) {
+        SCOPED_TRACE(hard_linked ? "hard-linked, in place" : "replaced");
+        scratch_directory dir;
+        const std::string outcome = run_in_child([&] {
+            if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                mount("pulsora-test", dir.path().c_str(), "tmpfs", 0, "size=128k") != 0 || chdir(dir.path().c_str()) != 0)
+                _exit(cannot_mount);
+            write_file_bytes("big.wfm", encode_wfm(big));
+            write_file_bytes("keep.wfm", old_bytes);
+            if (hard_linked) fs::create_hard_link("keep.wfm", "other.wfm");
+            const int filler = open("filler", O_WRONLY | O_CREAT, 0644);
+            const std::vector<char> block(4096, 'f');
+            while (write(filler, block.data(), block.size()) > 0) {}
+            close(filler);
+
+            auto s = past_intro();
+            load_first_listed(s);
+            save_as(s, "keep");
+            s.call([] { EXPECT_TRUE(help_line_reads("Could not write keep.wfm")); });
+            press_command(s, command::quit);
+            testing::internal::CaptureStderr();
+            const auto result = run_watched({"pulsora"}, s);
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "pulsora: could not write pulundo.tmp: no space left on device\n");
+            EXPECT_TRUE(result.ended) << result.failure;
+            EXPECT_EQ(result.status, 0);
+            EXPECT_EQ(read_file_bytes("keep.wfm"), old_bytes);
+            std::set<std::string> expected{"big.wfm", "keep.wfm", "filler"};
+            if (hard_linked) expected.insert("other.wfm");
+            EXPECT_EQ(names_in("."), expected);
+        });
+        if (outcome == "ended with status " + std::to_string(cannot_mount)) GTEST_SKIP() << "no mount namespace here";
+        EXPECT_EQ(outcome, "");
+    }
 }
 
 // Closing the terminal or a kill ends the run as the close button does: the final waveform
