@@ -1,6 +1,7 @@
 // The files the editor opens and replaces, tried as a hostile user would: FIFOs in their
 // place, links planted at temporary names, old files with their own permissions, a file size
-// limit, and the signals that end a run.
+// limit, a full disk, and the signals that end a run.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -9,7 +10,6 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -88,7 +88,7 @@ TEST(hostile_files, a_fifo_in_place_of_any_file_the_editor_opens_freezes_nothing
         {"old temporary name of Copy", "pulsora.tmp.part", [](auto& s) { press_command(s, command::copy); }, "",
          {{"pulsora.tmp", 203}, {"pulundo.tmp", 32700}}, ""},
         {"old temporary name of Quit", "pulundo.tmp.part", [](auto&) {}, "", {{"pulundo.tmp", 32700}}, ""},
-        {"a listed file swapped for one before Load", "x.wfm",
+        {"a listed file swapped for a FIFO before Load", "x.wfm",
          [](auto& s) {
              load_first_listed(s, [] {
                  fs::remove("x.wfm");
