@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <random>
 
+#include "shell/command_panel.h"
 #include "shell/pulsora.h"
 #include "tests/support/harness.h"
 #include "tests/support/hang_watchdog.h"
@@ -36,8 +37,8 @@ private:
         switch (between(0, 11)) {
         case 0: s.move(between(-20, 660), between(-20, 500)); break;
         case 1: case 2: {  // a command button other than Quit, which ends the soak
-            const int index = between(0, 28);
-            s.click(3 + 64 * (index % 10) + between(-3, 59), 377 + 31 * (index / 10) + between(-3, 26));
+            const button_face face = command_face(between(0, command::quit - 1));
+            s.click(face.x + between(-3, face.l + 3), face.y + between(-3, face.h + 3));
             break;
         }
         case 3: stroke(s, 0, 624, 0, 255); break;      // drawing
