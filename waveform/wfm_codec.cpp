@@ -71,6 +71,9 @@ std::vector<std::string> wfm_strict_problems(const wfm_decoded& decoded) {
         problems.push_back("has no closing 0 byte");
     if (decoded.extra_bytes > 0)
         problems.push_back(std::to_string(decoded.extra_bytes) + " bytes follow the waveform");
+    // The editor pads its header with spaces; a 0 byte hides whatever follows it.
+    if (decoded.wave.header.size() < static_cast<std::size_t>(wfm_header_field))
+        problems.push_back("a 0 byte ends the header after " + std::to_string(decoded.wave.header.size()) + " characters");
     if (clock_range_of(decoded.wave.clock_code).rate == 0)
         problems.push_back("unknown clock code " + std::to_string(decoded.wave.clock_code));
     return problems;

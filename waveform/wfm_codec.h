@@ -42,7 +42,8 @@ wfm_decoded decode_wfm(std::span<const unsigned char> bytes);
 std::string wfm_load_problem(const wfm_decoded& decoded);
 
 // What a strict reader objects to in bytes the editor would load: every way they differ from a
-// file the editor writes (size against length, clock code, closing byte). Empty when none.
+// file the editor writes (size against length, closing byte, a 0 byte in the header field,
+// clock code). Empty when none.
 std::vector<std::string> wfm_strict_problems(const wfm_decoded& decoded);
 
 // The range a clock code selects, as the editor names it, and its sample rate in hertz; an

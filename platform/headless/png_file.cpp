@@ -13,20 +13,25 @@ struct file_closer { void operator()(FILE* f) const { std::fclose(f); } };
 using file_ptr = std::unique_ptr<FILE, file_closer>;
 }
 
-bool write_png(const std::string& path, const indexed_image& image) {
-    file_ptr file(std::fopen(path.c_str(), "wb"));
-    if (!file) return false;
+std::vector<unsigned char> png_bytes(const indexed_image& image) {
+    std::vector<unsigned char> bytes;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        return false;
+        return {};
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        return false;
+        return {};
     }
-    png_init_io(png, file.get());
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp writer, png_bytep data, png_size_t length) {
+            auto& out = *static_cast<std::vector<unsigned char>*>(png_get_io_ptr(writer));
+            out.insert(out.end(), data, data + length);
+        },
+        nullptr);
     png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color colours[16];
@@ -37,7 +42,14 @@ bool write_png(const std::string& path, const indexed_image& image) {
         png_write_row(png, image.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(image.width));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return true;
+    return bytes;
+}
+
+bool write_png(const std::string& path, const indexed_image& image) {
+    const std::vector<unsigned char> bytes = png_bytes(image);
+    file_ptr file(bytes.empty() ? nullptr : std::fopen(path.c_str(), "wb"));
+    if (!file) return false;
+    return std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() && std::fclose(file.release()) == 0;
 }
 
 bool read_png(const std::string& path, indexed_image& image, std::string& error) {

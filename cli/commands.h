@@ -1,0 +1,15 @@
+#pragma once
+// The subcommands of pulsora-wfm. Each lives in its own NAME_command.cpp and adds itself to
+// the program with add_NAME_command; main lists them once.
+namespace CLI {
+class App;
+}
+
+using command_adder = void (*)(CLI::App&);
+
+void add_info_command(CLI::App& app);
+void add_check_command(CLI::App& app);
+void add_export_command(CLI::App& app);
+void add_import_command(CLI::App& app);
+void add_render_command(CLI::App& app);
+void add_diff_command(CLI::App& app);

@@ -1,0 +1,54 @@
+// pulsora-wfm: gets waveforms into and out of WFM files, without the editor's screen.
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <utility>
+
+#include "cli/commands.h"
+#include "cli/tool_error.h"
+
+namespace {
+
+// The subcommand a message belongs to, or the program's own name.
+std::string message_prefix(const CLI::App& app) {
+    const auto chosen = app.get_subcommands();
+    return chosen.empty() ? app.get_name() : chosen.front()->get_name();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Converts, inspects and checks WFM waveform files of the Pulsora editor.", "pulsora-wfm"};
+    app.set_version_flag("--version", "pulsora-wfm " PULSORA_VERSION);
+    app.require_subcommand(1);
+    app.fallthrough(false);
+    const command_adder commands[] = {
+        add_info_command,   add_check_command,  add_export_command,
+        add_import_command, add_render_command, add_diff_command,
+    };
+    for (const command_adder add : commands) add(app);
+    try {
+        // CLI11 would only say that a subcommand is required.
+        const std::string first = argc > 1 ? argv[1] : "-";
+        const auto named = [&first](const CLI::App* command) { return command->check_name(first); };
+        if (first[0] != '-' && std::as_const(app).get_subcommands(named).empty())
+            throw usage_error("unknown subcommand '" + first + "' (see --help)");
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        return 0;
+    } catch (const CLI::CallForVersion&) {
+        std::cout << app.version() << '\n';
+        return 0;
+    } catch (const CLI::Success&) {
+        return 0;
+    } catch (const CLI::ParseError& error) {
+        // Help asked of a subcommand, and every usage error, go through CLI11's own reporting.
+        if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(error);
+        std::cerr << message_prefix(app) << ": " << error.what() << " (see --help)\n";
+        return exit_usage;
+    } catch (const tool_error& error) {
+        if (*error.what()) std::cerr << message_prefix(app) << ": " << error.what() << '\n';
+        return error.exit_code;
+    }
+    return 0;
+}

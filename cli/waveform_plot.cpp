@@ -1,0 +1,110 @@
+#include "cli/waveform_plot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "cli/sample_scaling.h"
+#include "cli/units_text.h"
+#include "platform/font8x8.h"
+#include "platform/graphics.h"
+
+namespace {
+
+class canvas {
+public:
+    canvas(int width, int height)
+        : image{width, height, std::vector<std::uint8_t>(std::size_t(width) * height, WHITE)} {}
+
+    void dot(int x, int y, int colour) {
+        if (x >= 0 && y >= 0 && x < image.width && y < image.height)
+            image.pixels[std::size_t(y) * image.width + x] = std::uint8_t(colour);
+    }
+    void horizontal(int x0, int x1, int y, int colour) {
+        for (int x = std::min(x0, x1); x <= std::max(x0, x1); ++x) dot(x, y, colour);
+    }
+    void vertical(int x, int y0, int y1, int colour, bool dashed = false) {
+        for (int y = std::min(y0, y1); y <= std::max(y0, y1); ++y)
+            if (!dashed || y % 6 < 3) dot(x, y, colour);
+    }
+    void text(int x, int y, const std::string& words, int colour) {
+        for (const unsigned char c : words) {
+            for (int r = 0; r < 8; ++r)
+                for (int b = 0; b < 8; ++b)
+                    if (font8x8[c][r] & (0x80 >> b)) dot(x + b, y + r, colour);
+            x += 8;
+        }
+    }
+    indexed_image image;
+};
+
+// A step of 1, 2 or 5 times a power of ten that puts about `wanted` ticks across `span`.
+double nice_step(double span, int wanted) {
+    const double rough = span / std::max(1, wanted);
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    for (const double factor : {1.0, 2.0, 5.0})
+        if (factor * power >= rough) return factor * power;
+    return 10 * power;
+}
+
+}  // namespace
+
+indexed_image plot_waveform(const wfm_waveform& wave, int loops, int width, int height) {
+    canvas c(width, height);
+    const int left = 56, right = width - 16, top = 24, bottom = height - 28;
+    const auto n = static_cast<long long>(wave.samples.size());
+    const long long total = n * loops;
+    const auto range = clock_range_of(wave.clock_code);
+
+    std::string title = wave.header.substr(0, wave.header.find_last_not_of(' ') + 1);
+    title += (title.empty() ? "" : "  ") + std::to_string(n) + " samples";
+    if (range.rate > 0) {
+        title += std::string(", ") + range.name + " " + hertz_text(range.rate);
+        if (n > 0) title += ", loop " + hertz_text(range.rate / static_cast<double>(n));
+    }
+    c.text(8, 8, title.substr(0, std::size_t(std::max(0, (width - 16) / 8))), BLACK);
+
+    auto y_of_row = [&](int row) { return top + row * (bottom - top) / 255; };
+    auto x_of = [&](long long sample) { return total == 0 ? left : int(left + sample * (right - left) / total); };
+
+    for (const int level : {127, 64, 0, -64, -128}) {
+        const int y = y_of_row(row_of_level(level));
+        c.horizontal(left, right, y, level == 0 ? DARKGRAY : LIGHTGRAY);
+        const std::string label = std::to_string(level);
+        c.text(left - 6 - 8 * int(label.size()), y - 4, label, BLACK);
+    }
+    // Time along the bottom: seconds at the clock's rate, or sample numbers without one.
+    if (total > 0) {
+        const double span = range.rate > 0 ? double(total) / range.rate : double(total);
+        const double step = nice_step(span, std::max(1, (right - left) / 100));
+        for (double t = 0; t <= span * (1 + 1e-9); t += step) {
+            const int x = left + int(std::lround(t / span * (right - left)));
+            c.vertical(x, bottom + 1, bottom + 4, BLACK);
+            const std::string label =
+                range.rate > 0 ? (t == 0 ? "0" : seconds_text(t)) : std::to_string(std::llround(t));
+            c.text(std::clamp(x - 4 * int(label.size()), 0, width - 8 * int(label.size())), bottom + 8, label, BLACK);
+        }
+    }
+    for (int k = 1; k < loops && n > 0; ++k) {
+        const int x = x_of(k * n);
+        c.vertical(x, top, bottom, RED, true);
+        c.text(x + 3, top + 2, "join", RED);
+    }
+    if (n == 0) c.text((left + right) / 2 - 40, (top + bottom) / 2 - 12, "no samples", RED);
+    // Each sample held until the next, as the generator's output holds it.
+    int previous = -1;
+    for (long long j = 0; j < total; ++j) {
+        const int y = y_of_row(wave.samples[std::size_t(j % n)]);
+        const int x0 = x_of(j), x1 = std::max(x0, x_of(j + 1) - 1);
+        if (previous >= 0) c.vertical(x0, previous, y, BLUE);
+        c.horizontal(x0, x1, y, BLUE);
+        previous = y;
+    }
+    // The frame just outside, so that the top and bottom levels stay in sight.
+    c.horizontal(left - 1, right + 1, top - 1, BLACK);
+    c.horizontal(left - 1, right + 1, bottom + 1, BLACK);
+    c.vertical(left - 1, top - 1, bottom + 1, BLACK);
+    c.vertical(right + 1, top - 1, bottom + 1, BLACK);
+    return c.image;
+}

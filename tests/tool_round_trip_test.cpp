@@ -1,0 +1,111 @@
+// pulsora-wfm: WFM -> CSV, TSV, WAV -> WFM gives back every byte.
+#include <gtest/gtest.h>
+
+#include "tests/support/harness.h"
+#include "tests/support/tool_runner.h"
+#include "waveform/wfm_codec.h"
+
+namespace {
+
+wfm_waveform waveform(std::string header, std::vector<std::uint8_t> samples, int clock, int reserved) {
+    return {std::move(header), std::move(samples), clock, reserved};
+}
+
+std::vector<std::uint8_t> ramp(std::size_t n) {
+    std::vector<std::uint8_t> samples(n);
+    for (std::size_t i = 0; i < n; ++i) samples[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
+    return samples;
+}
+
+}  // namespace
+
+TEST(tool_round_trip, export_then_import_gives_back_the_same_bytes) {
+    // Every kind of byte a table or a WAV's metadata could trip over, filled up to 58.
+    std::string long_header = "A \"quoted\", semicolon; tab\there \\ back\xE9 line\nfeed";
+    long_header.resize(wfm_header_field, '.');
+    struct wave_case {
+        const char* name;
+        wfm_waveform wave;
+    };
+    const wave_case waves[] = {
+        {"one sample", waveform("One", {200}, 6, 1)},
+        {"the longest", waveform("Longest", ramp(32700), 0, 1)},
+        {"bytes 0, 255, 10 and 13", waveform("Edges", {0, 255, 10, 13, 127, 128}, 2, 0x1234)},
+        {"a 58-character header", waveform(long_header, ramp(300), 6, 0)},
+        {"a padded header", waveform("Padded" + std::string(52, ' '), ramp(5), 2, 7)},
+    };
+    for (const wave_case& w : waves) {
+        for (const char* format : {"csv", "tsv", "wav"}) {
+            SCOPED_TRACE(std::string(w.name) + " as " + format);
+            scratch_directory dir;
+            write_file_bytes("in.wfm", encode_wfm(w.wave));
+            const std::string exported = std::string("wave.") + format;
+            const tool_run out = run_tool({"export", "in.wfm", "-o", exported});
+            ASSERT_EQ(out.status, 0) << out.err;
+            EXPECT_EQ(out.out + out.err, "");
+            const tool_run in = run_tool({"import", exported, "-o", "back.wfm"});
+            ASSERT_EQ(in.status, 0) << in.err;
+            EXPECT_EQ(in.out + in.err, "");
+            EXPECT_EQ(read_file_bytes("back.wfm"), read_file_bytes("in.wfm"));
+        }
+    }
+}
+
+TEST(tool_round_trip, an_empty_waveform_exports_no_samples) {
+    scratch_directory dir;
+    write_file_bytes("empty.wfm", encode_wfm(waveform("Empty", {}, 6, 1)));
+    ASSERT_EQ(run_tool({"export", "empty.wfm", "-o", "empty.csv"}).status, 0);
+    const auto csv = read_file_bytes("empty.csv");
+    EXPECT_EQ(std::string(csv.begin(), csv.end()), "# pulsora-wfm header=\"Empty\" clock=6 reserved=1\nindex,level\n");
+    ASSERT_EQ(run_tool({"export", "empty.wfm", "-o", "empty.wav"}).status, 0);
+    const tool_run back = run_tool({"import", "empty.wav", "-o", "back.wfm"});
+    EXPECT_EQ(back.status, 1);
+    EXPECT_EQ(back.err, "import: empty.wav: holds no samples\n");
+}
+
+TEST(tool_round_trip, values_and_raw_formats) {
+    scratch_directory dir;
+    write_file_bytes("in.wfm", encode_wfm(waveform("V", {0, 127, 255}, 6, 1)));  // levels 127, 0, -128
+    struct format_case {
+        std::vector<std::string> args;
+        std::string expected;
+    };
+    const format_case cases[] = {
+        {{"-o", "-", "--format", "csv", "--values", "byte"}, "index,byte\n0,255\n1,128\n2,0\n"},
+        {{"-o", "-", "--format", "tsv", "--values", "volts", "--vpp", "5.1"},
+         "index\tvolts\n0\t2.54\n1\t0\n2\t-2.56\n"},
+        {{"-o", "-", "--format", "u8"}, std::string("\xFF\x80\x00", 3)},
+        {{"-o", "-", "--format", "s8"}, std::string("\x7F\x00\x80", 3)},
+        {{"-o", "-", "--format", "s16"}, std::string("\x00\x7F\x00\x00\x00\x80", 6)},
+    };
+    for (const format_case& c : cases) {
+        std::vector<std::string> args{"export", "in.wfm"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const tool_run run = run_tool(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        const std::string out = run.out.substr(run.out.find('\n') + 1);  // after the metadata line of a table
+        EXPECT_EQ(c.args[3] == "csv" || c.args[3] == "tsv" ? out : run.out, c.expected) << c.args[3];
+    }
+    // Raw samples come back exactly with the matching --raw and --scale exact.
+    ASSERT_EQ(run_tool({"export", "in.wfm", "-o", "in.u8"}).status, 0);
+    ASSERT_EQ(run_tool({"import", "in.u8", "--raw", "u8", "--scale", "exact", "--values", "byte", "--header", "V", "-o",
+                        "back.wfm"})
+                  .status,
+              0);
+    EXPECT_EQ(read_file_bytes("back.wfm"), read_file_bytes("in.wfm"));
+}
+
+TEST(tool_round_trip, through_pipes) {
+    scratch_directory dir;
+    const auto original = encode_wfm(waveform("Piped", ramp(1000), 2, 3));
+    const std::string wfm(original.begin(), original.end());
+    for (const char* format : {"csv", "wav"}) {
+        SCOPED_TRACE(format);
+        const tool_run out = run_tool({"export", "-", "-o", "-", "--format", format}, wfm);
+        ASSERT_EQ(out.status, 0) << out.err;
+        const tool_run back = run_tool({"import", "-", "-o", "-"}, out.out);
+        ASSERT_EQ(back.status, 0) << back.err;
+        EXPECT_TRUE(back.out == wfm);
+    }
+    EXPECT_TRUE(directory_listing().empty());
+}
