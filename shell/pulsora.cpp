@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -150,7 +151,9 @@ int pulsora_main(int argc, char** argv) {
     data.draw();
     show_cursor();
 
+    std::string file_name_shown;
     for (;;) {
+        if (file_name_shown != data.file_name) host_show_file_name((file_name_shown = data.file_name).c_str());
         poll_mouse();
         const int button_pushed = buttons_check(buttons, command_count);
         data.mousecheck();
