@@ -1,11 +1,13 @@
-// The real program in its window, over SDL's memory-only video driver: SIGTERM ends it as the
-// close button does, with status 0 and the final waveform in the undo file.
+// The real program in its window, over SDL's memory-only video driver and under a virtual X
+// server: SIGTERM ends it as the close button does, with status 0 and the final waveform in the
+// undo file.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -42,33 +44,117 @@ int wait_for_exit(pid_t pid, std::chrono::milliseconds limit) {
     return status;
 }
 
+// Starts the program in the scratch directory with these variables set (an empty value unsets).
+pid_t start_program(const std::vector<std::pair<const char*, std::string>>& environment) {
+    // Under the leak checker of a sanitized build, what the system's D-Bus library keeps to
+    // the end is not the program's to free.
+    std::ofstream("leaks.supp") << "leak:libdbus-1.so\n";
+    const pid_t child = fork();
+    if (child != 0) return child;
+    setenv("LSAN_OPTIONS", "suppressions=leaks.supp", 1);
+    for (const auto& [name, value] : environment) {
+        if (value.empty()) unsetenv(name);
+        else setenv(name, value.c_str(), 1);
+    }
+    if (!freopen("output.txt", "w", stdout) || !freopen("errors.txt", "w", stderr)) _exit(126);
+    execl(PULSORA_PROGRAM, "pulsora", static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+// Sends SIGTERM once the program has a handler for it, and checks the way it ends.
+void expect_sigterm_ends_it_like_the_close_button(pid_t child) {
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (!catches(child, SIGTERM) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(catches(child, SIGTERM)) << "the program never took SIGTERM in hand";
+    kill(child, SIGTERM);
+    const int status = wait_for_exit(child, 10s);
+    ASSERT_NE(status, -1) << "still running 10 s after SIGTERM";
+    const std::vector<unsigned char> errors = read_file_bytes("errors.txt");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "status " << status << "; stderr: " << std::string(errors.begin(), errors.end());
+    std::error_code missing;
+    EXPECT_GT(std::filesystem::file_size("pulundo.tmp", missing), 0u) << "no undo file";
+}
+
 TEST(window_smoke, sigterm_ends_the_program_like_the_close_button) {
     // The default way of showing the frame, and the renderer.
     for (const char* renderer : {"", "gpu"}) {
         SCOPED_TRACE(std::string("PULSORA_RENDERER=") + renderer);
         scratch_directory dir;
-        const pid_t child = fork();
+        const pid_t child = start_program({{"SDL_VIDEODRIVER", "dummy"}, {"PULSORA_RENDERER", renderer},
+                                           {"SDL_RENDER_DRIVER", ""}});
         ASSERT_GE(child, 0);
-        if (child == 0) {
-            setenv("SDL_VIDEODRIVER", "dummy", 1);
-            setenv("PULSORA_RENDERER", renderer, 1);
-            unsetenv("SDL_RENDER_DRIVER");
-            if (!freopen("output.txt", "w", stdout) || !freopen("errors.txt", "w", stderr)) _exit(126);
-            execl(PULSORA_PROGRAM, "pulsora", static_cast<char*>(nullptr));
+        expect_sigterm_ends_it_like_the_close_button(child);
+    }
+}
+
+// What a command prints, less its last newline.
+std::string output_of(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        pclose(pipe);
+    }
+    if (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+
+// A virtual X server on a display it finds free, for the life of the object.
+class virtual_x_server {
+public:
+    virtual_x_server() {
+        int report[2];
+        if (pipe(report) != 0) return;
+        server = fork();
+        if (server == 0) {
+            close(report[0]);
+            const std::string fd = std::to_string(report[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
             _exit(127);
         }
-        const auto end = std::chrono::steady_clock::now() + 10s;
-        while (!catches(child, SIGTERM) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
-        EXPECT_TRUE(catches(child, SIGTERM)) << "the program never took SIGTERM in hand";
-        kill(child, SIGTERM);
-        const int status = wait_for_exit(child, 10s);
-        ASSERT_NE(status, -1) << "still running 10 s after SIGTERM";
-        const std::vector<unsigned char> errors = read_file_bytes("errors.txt");
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            << "status " << status << "; stderr: " << std::string(errors.begin(), errors.end());
-        std::error_code missing;
-        EXPECT_GT(std::filesystem::file_size("pulundo.tmp", missing), 0u) << "no undo file";
+        close(report[1]);
+        char number[16] = {};
+        const ssize_t got = server > 0 ? read(report[0], number, sizeof number - 1) : 0;
+        close(report[0]);
+        if (got > 0) display = ":" + std::string(number, static_cast<size_t>(got) - (number[got - 1] == '\n'));
     }
+    ~virtual_x_server() {
+        if (server <= 0) return;
+        kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
+    }
+    virtual_x_server(const virtual_x_server&) = delete;
+    virtual_x_server& operator=(const virtual_x_server&) = delete;
+    std::string display;  // empty if the server did not start
+
+private:
+    pid_t server = -1;
+};
+
+// A click whose press and release reach the window together passes the intro screen with no
+// further input, and the main screen's first pass names the file in the window's title.
+TEST(window_smoke, under_a_virtual_x_server_one_click_passes_the_intro_and_the_title_names_the_file) {
+    if (output_of("command -v Xvfb && command -v xdotool").empty()) GTEST_SKIP() << "needs Xvfb and xdotool";
+    scratch_directory dir;
+    const virtual_x_server x;
+    ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
+    setenv("DISPLAY", x.display.c_str(), 1);
+    const pid_t child = start_program({{"DISPLAY", x.display}, {"SDL_VIDEODRIVER", ""}, {"PULSORA_RENDERER", ""},
+                                       {"SDL_RENDER_DRIVER", ""}});
+    ASSERT_GE(child, 0);
+    const std::string window = output_of("timeout 10 xdotool search --sync --onlyvisible --pid " + std::to_string(child));
+    ASSERT_FALSE(window.empty()) << "no window appeared";
+    EXPECT_EQ(output_of("xdotool getwindowname " + window), "Pulsora");
+    output_of("xdotool mousemove --window " + window + " 320 200 click 1");
+    std::string title;
+    for (const auto end = std::chrono::steady_clock::now() + 5s;
+         title != "DEFAULT.WFM \xE2\x80\x94 Pulsora" && std::chrono::steady_clock::now() < end;
+         std::this_thread::sleep_for(20ms))
+        title = output_of("xdotool getwindowname " + window);
+    EXPECT_EQ(title, "DEFAULT.WFM \xE2\x80\x94 Pulsora");
+    expect_sigterm_ends_it_like_the_close_button(child);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>
+#include <langinfo.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +32,7 @@ Uint32 last_shown = 0;
 changed_region unshown;  // drawn, and not yet in the window
 bool cursor_shown = false;
 poll_kind last_poll = poll_kind::mouse;
+bool keyboard_read = false;  // the program tested the keyboard since the last wait
 
 // The largest whole factor by which the frame fits the display's usable area, leaving room for
 // the window's frame.
@@ -45,6 +48,14 @@ bool display_missing() {
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool invisible = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
     return invisible && !SDL_getenv("SDL_VIDEODRIVER");
+}
+
+// The window's title and typed text pass through the window system as UTF-8, which Xlib
+// converts only in a locale whose characters are UTF-8: the user's where it is, else C.UTF-8.
+// Only the character type changes; numbers and messages stay as they were.
+void use_utf8_characters() {
+    const char* chosen = std::setlocale(LC_CTYPE, "");
+    if (!chosen || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
 // The window's own surface, unless the user asked for a renderer.
@@ -106,6 +117,7 @@ bool host_open(std::string& error) {
     // The window's surface is plain memory sent to the display, not a GL texture: without a GPU
     // behind GL that costs several times the memory and the CPU. The user's setting still wins.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    use_utf8_characters();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return false;
@@ -148,10 +160,17 @@ void host_pump(poll_kind kind) {
     // the wake-ups of an idle program. A loop that reads the keyboard alone still waits here.
     const bool same_pass = kind == poll_kind::keyboard && last_poll == poll_kind::mouse;
     last_poll = kind;
+    if (kind == poll_kind::keyboard) keyboard_read = true;
     if (same_pass) return;
     // Nothing on the screen can change until an event arrives, so a poll that finds nothing
-    // sleeps until one does; only a frame that waits for its turn limits the sleep.
-    const int wait_ms = show_frame();
+    // sleeps until one does; only a frame that waits for its turn limits the sleep. Input
+    // already delivered and not yet read must not wait for more: the release of a click that
+    // came with its press, or the rest of several keys that came at once, for a program that
+    // reads keys (keys it does not read, as on the intro screen, wake nothing).
+    const bool input_unread = mouse_driver_changes_waiting() || (keyboard_read && console_keys_waiting());
+    keyboard_read = false;
+    const int frame_wait_ms = show_frame();
+    const int wait_ms = input_unread ? 0 : frame_wait_ms;
     SDL_Event e;
     if (!SDL_WaitEventTimeout(&e, wait_ms)) return;
     do handle(e);
