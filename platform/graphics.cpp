@@ -124,7 +124,8 @@ unsigned getpixel(int x, int y) {
 void outtextxy(int x, int y, const char* text) {
     if (y <= -8 || y >= screen_height) return;
     const long long row_y = y;
-    mark_changed(x, y, x + 8LL * static_cast<long long>(std::strlen(text)) - 1, y + 7LL);
+    if (const size_t length = std::strlen(text))
+        mark_changed(x, y, x + 8LL * static_cast<long long>(length) - 1, y + 7LL);
     long long pen = x;
     for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; ++c, pen += 8) {
         if (pen <= -8) continue;

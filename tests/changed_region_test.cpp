@@ -61,6 +61,7 @@ TEST(changed_region, each_primitive_records_what_it_drew) {
         {"pixel off the screen", [] { putpixel(-1, 5, YELLOW); }, 0},
         {"text", [] { outtextxy(50, 60, "Wave"); }, 32 * 8},
         {"text running off the right", [] { outtextxy(630, 476, "Wave"); }, 10 * 4},
+        {"no text", [] { outtextxy(50, 60, ""); }, 0},
         {"clear", [] { cleardevice(); }, 640 * 480},
     };
     static frame before;
