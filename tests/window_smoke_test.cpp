@@ -134,8 +134,8 @@ private:
 };
 
 // A click whose press and release reach the window together passes the intro screen with no
-// further input, and the main screen's first pass names the file in the window's title.
-TEST(window_smoke, under_a_virtual_x_server_one_click_passes_the_intro_and_the_title_names_the_file) {
+// further input, and the window's title names the file from the main screen's first pass on.
+TEST(window_smoke, under_a_virtual_x_server_clicks_and_keys_reach_the_program_and_the_title_follows_the_file) {
     if (output_of("command -v Xvfb && command -v xdotool").empty()) GTEST_SKIP() << "needs Xvfb and xdotool";
     scratch_directory dir;
     const virtual_x_server x;
@@ -148,12 +148,31 @@ TEST(window_smoke, under_a_virtual_x_server_one_click_passes_the_intro_and_the_t
     ASSERT_FALSE(window.empty()) << "no window appeared";
     EXPECT_EQ(output_of("xdotool getwindowname " + window), "Pulsora");
     output_of("xdotool mousemove --window " + window + " 320 200 click 1");
-    std::string title;
-    for (const auto end = std::chrono::steady_clock::now() + 5s;
-         title != "DEFAULT.WFM \xE2\x80\x94 Pulsora" && std::chrono::steady_clock::now() < end;
-         std::this_thread::sleep_for(20ms))
-        title = output_of("xdotool getwindowname " + window);
-    EXPECT_EQ(title, "DEFAULT.WFM \xE2\x80\x94 Pulsora");
+    const auto title_becomes = [&](const std::string& wanted) {
+        std::string title;
+        for (const auto end = std::chrono::steady_clock::now() + 5s;
+             title != wanted && std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(20ms))
+            title = output_of("xdotool getwindowname " + window);
+        return title;
+    };
+    EXPECT_EQ(title_becomes("DEFAULT.WFM \xE2\x80\x94 Pulsora"), "DEFAULT.WFM \xE2\x80\x94 Pulsora");
+
+    // Save wave, keeping the header, as AB and e acute: the offered name DEFAULT is rubbed out
+    // with Backspace and Ctrl+H. Keys sent without a pause reach the window together, and the
+    // dialog, which takes one key a pass, must still get every one without further input.
+    // The pauses give each dialog time to open; keys sent before it would be thrown away.
+    output_of("xdotool mousemove --window " + window + " 95 450 click 1");
+    std::this_thread::sleep_for(500ms);
+    output_of("xdotool key Return");
+    std::this_thread::sleep_for(500ms);
+    output_of("xdotool key --delay 0 BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace ctrl+h");
+    output_of("xdotool type --delay 0 AB");
+    // Typed text outside ASCII arrives in the PC's code page: e acute is 130, and the title
+    // shows it as the character again.
+    output_of("xdotool type \xC3\xA9");
+    output_of("xdotool key Return");
+    EXPECT_EQ(title_becomes("AB\xC3\xA9.wfm \xE2\x80\x94 Pulsora"), "AB\xC3\xA9.wfm \xE2\x80\x94 Pulsora");
+    EXPECT_TRUE(std::filesystem::exists("AB\x82.wfm"));
     expect_sigterm_ends_it_like_the_close_button(child);
 }
 

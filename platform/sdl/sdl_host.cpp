@@ -50,13 +50,22 @@ bool display_missing() {
     return invisible && !SDL_getenv("SDL_VIDEODRIVER");
 }
 
-// The window's title and typed text pass through the window system as UTF-8, which Xlib
-// converts only in a locale whose characters are UTF-8: the user's where it is, else C.UTF-8.
-// Only the character type changes; numbers and messages stay as they were.
-void use_utf8_characters() {
-    const char* chosen = std::setlocale(LC_CTYPE, "");
-    if (!chosen || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-}
+// Xlib converts a UTF-8 title only while the character type is UTF-8; in the C locale the
+// title would never reach the window. The program keeps the locale it has; for as long as this
+// lives, the character type is the user's where that is UTF-8, else C.UTF-8.
+class utf8_character_type {
+public:
+    utf8_character_type() : saved(std::setlocale(LC_CTYPE, nullptr)) {
+        const char* chosen = std::setlocale(LC_CTYPE, "");
+        if (!chosen || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
+    ~utf8_character_type() { std::setlocale(LC_CTYPE, saved.c_str()); }
+    utf8_character_type(const utf8_character_type&) = delete;
+    utf8_character_type& operator=(const utf8_character_type&) = delete;
+
+private:
+    std::string saved;
+};
 
 // The window's own surface, unless the user asked for a renderer.
 frame_view::path wanted_path() {
@@ -117,7 +126,6 @@ bool host_open(std::string& error) {
     // The window's surface is plain memory sent to the display, not a GL texture: without a GPU
     // behind GL that costs several times the memory and the CPU. The user's setting still wins.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    use_utf8_characters();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return false;
@@ -180,6 +188,7 @@ void host_pump(poll_kind kind) {
 void host_show_file_name(const char* file_name) {
     if (!window) return;
     // The program's text is in the PC's code page; the title takes UTF-8. "\xE2\x80\x94" is an em dash.
+    const utf8_character_type utf8;
     SDL_SetWindowTitle(window, (utf8_from_cp437(file_name) + " \xE2\x80\x94 Pulsora").c_str());
 }
 
