@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -44,8 +45,16 @@ void fill_rect(long long left, long long top, long long right, long long bottom,
     changes.add({x0, y0, x1, y1});
 }
 
-// Rounds n / d to the nearest integer, halves away from zero; d > 0.
-long long div_round(long long n, long long d) { return n >= 0 ? (2 * n + d) / (2 * d) : -((-2 * n + d) / (2 * d)); }
+// t * rise / run rounded to the nearest integer, halves away from zero, for 0 <= t <= run and
+// |rise| <= run. With int end points the product can pass 2^63 but stays below 2^64, so its
+// magnitude is formed unsigned.
+long long scaled_round(long long t, long long rise, long long run) {
+    const unsigned long long product =
+        static_cast<unsigned long long>(t) * static_cast<unsigned long long>(std::llabs(rise));
+    const unsigned long long d = static_cast<unsigned long long>(run);
+    const long long rounded = static_cast<long long>(product / d + (2 * (product % d) >= d ? 1 : 0));
+    return rise < 0 ? -rounded : rounded;
+}
 
 }  // namespace
 
@@ -103,7 +112,7 @@ void line(int x1, int y1, int x2, int y2) {
     const long long limit = steep ? screen_height - 1 : screen_width - 1;
     const long long from = std::max(ax, 0LL), to = std::min(bx, limit);
     for (long long u = from; u <= to; ++u) {
-        const long long v = ay + div_round((u - ax) * rise, run);
+        const long long v = ay + scaled_round(u - ax, rise, run);
         if (steep) plot(static_cast<int>(clamp_to(v, -1, screen_width)), static_cast<int>(u), current_color);
         else plot(static_cast<int>(u), static_cast<int>(clamp_to(v, -1, screen_height)), current_color);
     }

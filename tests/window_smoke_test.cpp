@@ -1,6 +1,6 @@
 // The real program in its window, over SDL's memory-only video driver and under a virtual X
-// server: SIGTERM ends it as the close button does, with status 0 and the final waveform in the
-// undo file.
+// server: SIGTERM and SIGHUP end it as the close button does, with status 0 and the final
+// waveform in the undo file, also while it sleeps waiting for input.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -61,14 +61,17 @@ pid_t start_program(const std::vector<std::pair<const char*, std::string>>& envi
     _exit(127);
 }
 
-// Sends SIGTERM once the program has a handler for it, and checks the way it ends.
-void expect_sigterm_ends_it_like_the_close_button(pid_t child) {
+// Sends the signal once the program has a handler for it and has come to rest, and checks the
+// way it ends.
+void expect_signal_ends_it_like_the_close_button(pid_t child, int signal) {
     const auto end = std::chrono::steady_clock::now() + 10s;
-    while (!catches(child, SIGTERM) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
-    EXPECT_TRUE(catches(child, SIGTERM)) << "the program never took SIGTERM in hand";
-    kill(child, SIGTERM);
+    while (!catches(child, signal) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(catches(child, signal)) << "the program never took the signal in hand";
+    // By now it waits on the intro screen, asleep until an event.
+    std::this_thread::sleep_for(300ms);
+    kill(child, signal);
     const int status = wait_for_exit(child, 10s);
-    ASSERT_NE(status, -1) << "still running 10 s after SIGTERM";
+    ASSERT_NE(status, -1) << "still running 10 s after the signal";
     const std::vector<unsigned char> errors = read_file_bytes("errors.txt");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << "status " << status << "; stderr: " << std::string(errors.begin(), errors.end());
@@ -76,15 +79,18 @@ void expect_sigterm_ends_it_like_the_close_button(pid_t child) {
     EXPECT_GT(std::filesystem::file_size("pulundo.tmp", missing), 0u) << "no undo file";
 }
 
-TEST(window_smoke, sigterm_ends_the_program_like_the_close_button) {
-    // The default way of showing the frame, and the renderer.
-    for (const char* renderer : {"", "gpu"}) {
-        SCOPED_TRACE(std::string("PULSORA_RENDERER=") + renderer);
+TEST(window_smoke, a_signal_at_rest_ends_the_program_like_the_close_button) {
+    struct case_ {
+        const char* renderer;  // the default way of showing the frame, or the renderer
+        int signal;
+    };
+    for (const case_ c : {case_{"", SIGTERM}, case_{"gpu", SIGTERM}, case_{"", SIGHUP}}) {
+        SCOPED_TRACE(std::string("PULSORA_RENDERER=") + c.renderer + ", signal " + std::to_string(c.signal));
         scratch_directory dir;
-        const pid_t child = start_program({{"SDL_VIDEODRIVER", "dummy"}, {"PULSORA_RENDERER", renderer},
+        const pid_t child = start_program({{"SDL_VIDEODRIVER", "dummy"}, {"PULSORA_RENDERER", c.renderer},
                                            {"SDL_RENDER_DRIVER", ""}});
         ASSERT_GE(child, 0);
-        expect_sigterm_ends_it_like_the_close_button(child);
+        expect_signal_ends_it_like_the_close_button(child, c.signal);
     }
 }
 
@@ -173,7 +179,7 @@ TEST(window_smoke, under_a_virtual_x_server_clicks_and_keys_reach_the_program_an
     output_of("xdotool key Return");
     EXPECT_EQ(title_becomes("AB\xC3\xA9.wfm \xE2\x80\x94 Pulsora"), "AB\xC3\xA9.wfm \xE2\x80\x94 Pulsora");
     EXPECT_TRUE(std::filesystem::exists("AB\x82.wfm"));
-    expect_sigterm_ends_it_like_the_close_button(child);
+    expect_signal_ends_it_like_the_close_button(child, SIGTERM);
 }
 
 }  // namespace

@@ -3,28 +3,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <string_view>
+#include <string>
 #include <vector>
 
-#include "shell/pulsora.h"
 #include "toolkit/screen_services.h"
 #include "waveform/dataclass.h"
-#include "waveform/replace_file.h"
+#include "waveform/scratch_store.h"
 
 namespace {
 
 const char* const cut_buffer_name = "pulsora.tmp";
-const char* const undo_name = "pulundo.tmp";
-constexpr int undo_length = last_sample;  // the snapshot holds samples 0 to 32699
 constexpr int max_count_digits = 9;       // far more than any count written, and no overflow
-
-// The file `head` followed by `count` bytes, in place of any old one.
-bool write_file(const char* name, std::string_view head, const std::uint8_t* bytes, int count) {
-    std::vector<unsigned char> contents(head.begin(), head.end());
-    contents.insert(contents.end(), bytes, bytes + count);
-    return replace_file(name, contents);
-}
+// The longest cut buffer the writers make, with room to spare; more is never read.
+constexpr std::size_t cut_buffer_limit = max_count_digits + last_sample + 1;
 
 }  // namespace
 
@@ -32,40 +23,40 @@ bool write_selection_to_cut_buffer(const dataclass& d) {
     const int length = d.vmark[1] - d.vmark[0];
     char count[16];
     const int digits = std::snprintf(count, sizeof count, "%d", length);
-    if (write_file(cut_buffer_name, {count, static_cast<size_t>(digits)}, d.data + d.vmark[0], length)) return true;
+    std::vector<unsigned char> contents(count, count + digits);
+    contents.insert(contents.end(), d.data + d.vmark[0], d.data + d.vmark[1]);
+    std::string why;
+    if (write_scratch(cut_buffer_name, contents, why)) return true;
     report_on_help_line("Could not write the cut buffer pulsora.tmp");
     return false;
 }
 
-int read_cut_buffer(std::uint8_t* samples, int capacity) {
-    std::ifstream in(cut_buffer_name, std::ios::binary | std::ios::ate);
-    if (!in) return -1;
-    const long long file_length = in.tellg();
-    in.seekg(0);
-    char head[max_count_digits];
-    in.read(head, max_count_digits);
-    const int head_length = static_cast<int>(in.gcount());
-    if (file_length < 0 || head_length < std::min<long long>(file_length, max_count_digits)) return -1;
-
+int parse_cut_buffer(std::span<const unsigned char> file, std::uint8_t* samples, int capacity) {
     // Nothing separates the count from the samples, and a sample may be a digit: the count's
     // digits end where digits + count make up the whole file. Each digit taken grows that sum,
     // so at most one prefix fits. A file that fits none (cut short, or with bytes to spare)
     // is read as a plain number reader would: all its leading digits are the count, and only
     // the samples present after them are used.
+    const auto file_length = static_cast<long long>(file.size());
+    const int head_length = static_cast<int>(std::min<long long>(file_length, max_count_digits));
     int digits = 0;
     long long count = 0;
     bool fits = false;
-    while (!fits && digits < head_length && head[digits] >= '0' && head[digits] <= '9') {
-        count = count * 10 + (head[digits] - '0');
+    while (!fits && digits < head_length && file[static_cast<std::size_t>(digits)] >= '0' &&
+           file[static_cast<std::size_t>(digits)] <= '9') {
+        count = count * 10 + (file[static_cast<std::size_t>(digits)] - '0');
         ++digits;
         fits = digits + count == file_length;
     }
     const long long present = std::min(count, file_length - digits);
-    in.clear();
-    in.seekg(digits);
-    const long long wanted = std::min<long long>(present, capacity);
-    in.read(reinterpret_cast<char*>(samples), wanted);
-    return static_cast<int>(in.gcount() < wanted ? in.gcount() : present);
+    const auto wanted = static_cast<std::size_t>(std::min<long long>(present, capacity));
+    std::copy_n(file.begin() + digits, wanted, samples);
+    return static_cast<int>(present);
+}
+
+int read_cut_buffer(std::uint8_t* samples, int capacity) {
+    const auto file = read_scratch(cut_buffer_name, cut_buffer_limit);
+    return file ? parse_cut_buffer(*file, samples, capacity) : -1;
 }
 
 void dataclass::cut() {
@@ -111,17 +102,4 @@ void dataclass::kill_the_rest() {
     clear(length, last_sample);
     vmark[0] = 0;
     vmark[1] = static_cast<std::int16_t>(length);
-}
-
-void dataclass::undo() {
-    if (undo_mode == 0) return;
-    if (!write_file(undo_name, {}, data, undo_length)) report_on_help_line("Undo unavailable: could not write pulundo.tmp");
-}
-
-void dataclass::undo_button() {
-    if (undo_mode == 0) return;
-    std::ifstream in(undo_name, std::ios::binary);
-    if (!in) return;
-    // A short file restores only the samples it holds.
-    in.read(reinterpret_cast<char*>(data), undo_length);
 }

@@ -20,11 +20,13 @@
 #include "platform/sdl/code_page_437.h"
 #include "platform/sdl/frame_view.h"
 #include "platform/sdl/sdl_events.h"
+#include "platform/sdl/signal_relay.h"
 
 namespace {
 
 SDL_Window* window = nullptr;
 std::optional<frame_view> view;
+std::optional<signal_relay> signals;
 sdl_input input;
 void (*close_handler)() = nullptr;
 Uint32 frame_interval_ms = 17;
@@ -126,10 +128,13 @@ bool host_open(std::string& error) {
     // The window's surface is plain memory sent to the display, not a GL texture: without a GPU
     // behind GL that costs several times the memory and the CPU. The user's setting still wins.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    signals.emplace();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
+        signals.reset();
         return false;
     }
+    signals->relay();
     if (display_missing()) {
         error = "No available video device";
         host_close();
@@ -159,6 +164,7 @@ void host_close() {
     if (window) SDL_DestroyWindow(window);
     window = nullptr;
     SDL_Quit();
+    signals.reset();
 }
 
 void host_pump(poll_kind kind) {
