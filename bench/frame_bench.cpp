@@ -33,7 +33,9 @@ public:
 };
 
 void show_frame(benchmark::State& state, frame_view::path way, bool stroke_step) {
-    const video_session video;
+    // Up once for the whole run: starting and stopping the X11 driver over and over sometimes
+    // fails to reconnect.
+    static const video_session video;
     const int scale = static_cast<int>(state.range(0));
     SDL_Window* window = video.up ? SDL_CreateWindow("bench", 0, 0, screen_width * scale, screen_height * scale, 0)
                                   : nullptr;
