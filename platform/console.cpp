@@ -29,4 +29,5 @@ int getch() {
 }
 
 void console_input_key(int code) { keys.push_back(code & 0xFF); }
+bool console_keys_waiting() { return !keys.empty(); }
 void console_clear_keys() { keys.clear(); }

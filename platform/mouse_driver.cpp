@@ -67,6 +67,8 @@ void mouse_driver_input_buttons(int buttons) {
     unread.push_back(buttons);
 }
 
+bool mouse_driver_changes_waiting() { return !unread.empty(); }
+
 void mouse_driver_power_on() {
     pointer_x = pointer_y = motion_x = motion_y = 0;
     buttons_now = buttons_reported = 0;

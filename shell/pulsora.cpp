@@ -8,6 +8,7 @@
 #include "platform/close_request.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/host.h"
 #include "shell/command_panel.h"
 #include "shell/file_requester.h"
 #include "shell/intro.h"
@@ -152,7 +153,9 @@ int pulsora_main(int argc, char** argv) {
     data.draw();
     show_cursor();
 
+    std::string file_name_shown;
     for (;;) {
+        if (file_name_shown != data.file_name) host_show_file_name((file_name_shown = data.file_name).c_str());
         poll_mouse();
         const int button_pushed = buttons_check(buttons, command_count);
         data.mousecheck();

@@ -92,34 +92,34 @@ TEST(graphics, text_is_clipped_at_every_edge_and_every_byte_is_safe) {
     EXPECT_GT(count_colour(0, 300, 3, 307, WHITE), 0);
 }
 
-// The window host shows a frame only when this flag says something was drawn; a flag that
-// stayed set would repaint the window on every poll.
-TEST(graphics, the_changed_flag_is_set_by_drawing_only_and_taken_once) {
+// The window host shows a frame only when this record says something was drawn; a record that
+// stayed full would repaint the window on every poll.
+TEST(graphics, the_changed_record_is_filled_by_drawing_only_and_taken_once) {
     clear_screen();
     graphics_take_changed();
-    EXPECT_FALSE(graphics_take_changed()) << "nothing drawn since the last take";
+    EXPECT_TRUE(graphics_take_changed().empty()) << "nothing drawn since the last take";
     const std::function<void()> drawing[] = {
         [] { cleardevice(); },          [] { bar(1, 1, 5, 5); },  [] { line(0, 0, 9, 3); },
         [] { putpixel(3, 3, RED); },    [] { outtextxy(0, 0, "A"); },
     };
     for (const auto& draw : drawing) {
         draw();
-        EXPECT_TRUE(graphics_take_changed());
-        EXPECT_FALSE(graphics_take_changed());
+        EXPECT_FALSE(graphics_take_changed().empty());
+        EXPECT_TRUE(graphics_take_changed().empty());
     }
     setcolor(RED);
     setfillstyle(SOLID_FILL, RED);
     getpixel(3, 3);
-    EXPECT_FALSE(graphics_take_changed()) << "setting colours and reading pixels draw nothing";
+    EXPECT_TRUE(graphics_take_changed().empty()) << "setting colours and reading pixels draw nothing";
 }
 
 // Moving the pointer over empty space with the help line already blank draws nothing.
-TEST(graphics, the_program_at_rest_leaves_the_changed_flag_clear) {
+TEST(graphics, the_program_at_rest_leaves_the_changed_record_empty) {
     scratch_directory dir;
     auto s = past_intro();
     s.move(10, 300).call([] { graphics_take_changed(); });
     s.move(20, 300).move(300, 100).move(300, 100);
-    s.call([] { EXPECT_FALSE(graphics_take_changed()); });
+    s.call([] { EXPECT_TRUE(graphics_take_changed().empty()); });
     s.close();
     const auto result = run_pulsora({"pulsora"}, s);
     ASSERT_TRUE(result.ended) << result.failure;
