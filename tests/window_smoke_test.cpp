@@ -168,9 +168,9 @@ TEST(window_smoke, under_a_virtual_x_server_clicks_and_keys_reach_the_program_an
     // dialog, which takes one key a pass, must still get every one without further input.
     // The pauses give each dialog ample time to open; keys sent before it would be thrown away.
     output_of("xdotool mousemove --window " + window + " 95 450 click 1");
-    std::this_thread::sleep_for(1s);
+    std::this_thread::sleep_for(2s);
     output_of("xdotool key Return");
-    std::this_thread::sleep_for(1s);
+    std::this_thread::sleep_for(2s);
     output_of("xdotool key --delay 0 BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace ctrl+h");
     output_of("xdotool type --delay 0 AB");
     // Typed text outside ASCII arrives in the PC's code page: e acute is 130, and the title
