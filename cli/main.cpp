@@ -20,7 +20,7 @@ std::string message_prefix(const CLI::App& app) {
 int main(int argc, char** argv) {
     CLI::App app{"Converts, generates, edits, analyses, inspects and checks WFM waveform files of the Pulsora editor.",
                  "pulsora-wfm"};
-    app.set_version_flag("--version", "pulsora-wfm " PULSORA_WFM_VERSION);
+    app.set_version_flag("--version", "pulsora-wfm " PULSORA_VERSION);
     app.require_subcommand(1);
     app.fallthrough(false);
     const command_adder commands[] = {

@@ -1,12 +1,10 @@
 #include "cli/output_file.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 
 #include "cli/tool_error.h"
-#include "waveform/replace_file.h"
+#include "waveform/file_access.h"
 
 void write_output(const std::string& path, std::span<const unsigned char> bytes) {
     if (path == "-") {
@@ -15,9 +13,7 @@ void write_output(const std::string& path, std::span<const unsigned char> bytes)
         if (!std::cout) throw bad_input("stdout: cannot be written");
         return;
     }
-    errno = 0;
-    if (!replace_file(path, bytes))
-        throw bad_input(path + ": cannot be written" + (errno ? std::string(": ") + std::strerror(errno) : ""));
+    if (std::string why; !replace_file(path, bytes, why)) throw bad_input(path + ": cannot be written: " + why);
 }
 
 std::ostream& report_stream(const std::string& output_path) { return output_path == "-" ? std::cerr : std::cout; }

@@ -3,10 +3,12 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+
+#include "tests/support/record_ranges.h"
 
 namespace {
 
@@ -19,8 +21,8 @@ void remove_scratch() {
     std::filesystem::remove_all(scratch, ignored);
 }
 
-[[noreturn]] void out_of_range(const char* what, double value) {
-    std::fprintf(stderr, "out of range: %s = %g\n", what, value);
+[[noreturn]] void out_of_range(const std::string& what) {
+    std::fprintf(stderr, "out of range: %s\n", what.c_str());
     std::abort();
 }
 
@@ -38,37 +40,26 @@ void enter_scratch_directory() {
     entered = true;
 }
 
-void write_input_file(const char* name, const std::uint8_t* bytes, std::size_t size) {
-    FILE* f = std::fopen(name, "wb");
-    if (!f) std::abort();
-    if (size) std::fwrite(bytes, 1, size, f);
-    std::fclose(f);
-}
-
-void mark_unused_samples(dataclass& d) {
-    for (int i = last_sample + 1; i < static_cast<int>(sizeof d.data); ++i) d.data[i] = unused_pattern(i);
-}
-
 }  // namespace
 
-dataclass& record_for_input(const char* file_name, const std::uint8_t* bytes, std::size_t size) {
-    enter_scratch_directory();
-    write_input_file(file_name, bytes, size);
+dataclass& fresh_record() {
     static const dataclass fresh;
     static dataclass d;
     d = fresh;
-    mark_unused_samples(d);
+    for (int i = last_sample + 1; i < static_cast<int>(sizeof d.data); ++i) d.data[i] = unused_pattern(i);
     return d;
+}
+
+void write_input_file(const char* file_name, std::span<const std::uint8_t> bytes) {
+    enter_scratch_directory();
+    FILE* f = std::fopen(file_name, "wb");
+    if (!f) std::abort();
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
 }
 
 void check_record_ranges(const dataclass& d) {
     for (int i = last_sample + 1; i < static_cast<int>(sizeof d.data); ++i)
-        if (d.data[i] != unused_pattern(i)) out_of_range("sample above the working range", i);
-    for (int i = 0; i < 3; ++i)
-        if (d.vmark[i] < 0 || d.vmark[i] > last_sample) out_of_range("vertical marker", d.vmark[i]);
-    if (d.vmark[0] > d.vmark[1]) out_of_range("Marker 1 past Marker 2", d.vmark[0]);
-    if (d.hmark[0] < -1 || d.hmark[1] > 255 || d.hmark[0] > d.hmark[1]) out_of_range("horizontal marker", d.hmark[0]);
-    int exponent = 0;
-    if (std::frexp(d.zoom, &exponent) != 0.5f || exponent < -5 || exponent > 7) out_of_range("zoom", d.zoom);
-    if (d.start < 0 || d.start > last_sample) out_of_range("start", d.start);
+        if (d.data[i] != unused_pattern(i)) out_of_range("sample " + std::to_string(i) + " above the working range");
+    if (const std::string problem = record_range_problem(d); !problem.empty()) out_of_range(problem);
 }

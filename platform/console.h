@@ -7,4 +7,6 @@ int getch();
 
 // Input from the host: one key code (two calls for an extended key).
 void console_input_key(int code);
+// True while key codes wait in the buffer.
+bool console_keys_waiting();
 void console_clear_keys();

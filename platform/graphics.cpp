@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
+#include "platform/changed_region.h"
 #include "platform/font8x8.h"
 #include "platform/host.h"
 
@@ -12,7 +15,7 @@ namespace {
 
 frame screen;
 bool active = false;
-bool changed = false;
+changed_region changes;  // drawn since the hosts last took it
 int current_color = WHITE;
 int fill_color = WHITE;
 int last_result = grOk;
@@ -25,17 +28,33 @@ void plot(int x, int y, int color) {
     if (x >= 0 && x < screen_width && y >= 0 && y < screen_height) screen[y][x] = static_cast<std::uint8_t>(color & 15);
 }
 
+// Records the part of a box, given by any two opposite corners, that lies on the screen.
+void mark_changed(long long x1, long long y1, long long x2, long long y2) {
+    const long long left = std::min(x1, x2), right = std::max(x1, x2), top = std::min(y1, y2), bottom = std::max(y1, y2);
+    if (right < 0 || bottom < 0 || left >= screen_width || top >= screen_height) return;
+    changes.add({clamp_to(left, 0, screen_width - 1), clamp_to(top, 0, screen_height - 1),
+                 clamp_to(right, 0, screen_width - 1), clamp_to(bottom, 0, screen_height - 1)});
+}
+
 void fill_rect(long long left, long long top, long long right, long long bottom, int color) {
     if (left > right || top > bottom) return;
     if (right < 0 || bottom < 0 || left >= screen_width || top >= screen_height) return;
     const int x0 = clamp_to(left, 0, screen_width - 1), x1 = clamp_to(right, 0, screen_width - 1);
     const int y0 = clamp_to(top, 0, screen_height - 1), y1 = clamp_to(bottom, 0, screen_height - 1);
     for (int y = y0; y <= y1; ++y) std::memset(&screen[y][x0], color & 15, static_cast<size_t>(x1 - x0 + 1));
-    changed = true;
+    changes.add({x0, y0, x1, y1});
 }
 
-// Rounds n / d to the nearest integer, halves away from zero; d > 0.
-long long div_round(long long n, long long d) { return n >= 0 ? (2 * n + d) / (2 * d) : -((-2 * n + d) / (2 * d)); }
+// t * rise / run rounded to the nearest integer, halves away from zero, for 0 <= t <= run and
+// |rise| <= run. With int end points the product can pass 2^63 but stays below 2^64, so its
+// magnitude is formed unsigned.
+long long scaled_round(long long t, long long rise, long long run) {
+    const unsigned long long product =
+        static_cast<unsigned long long>(t) * static_cast<unsigned long long>(std::llabs(rise));
+    const unsigned long long d = static_cast<unsigned long long>(run);
+    const long long rounded = static_cast<long long>(product / d + (2 * (product % d) >= d ? 1 : 0));
+    return rise < 0 ? -rounded : rounded;
+}
 
 }  // namespace
 
@@ -93,16 +112,17 @@ void line(int x1, int y1, int x2, int y2) {
     const long long limit = steep ? screen_height - 1 : screen_width - 1;
     const long long from = std::max(ax, 0LL), to = std::min(bx, limit);
     for (long long u = from; u <= to; ++u) {
-        const long long v = ay + div_round((u - ax) * rise, run);
+        const long long v = ay + scaled_round(u - ax, rise, run);
         if (steep) plot(static_cast<int>(clamp_to(v, -1, screen_width)), static_cast<int>(u), current_color);
         else plot(static_cast<int>(u), static_cast<int>(clamp_to(v, -1, screen_height)), current_color);
     }
-    changed = true;
+    // Every pixel of the line lies in the box of its end points.
+    mark_changed(x1, y1, x2, y2);
 }
 
 void putpixel(int x, int y, int color) {
     plot(x, y, color);
-    changed = true;
+    mark_changed(x, y, x, y);
 }
 
 unsigned getpixel(int x, int y) {
@@ -113,6 +133,8 @@ unsigned getpixel(int x, int y) {
 void outtextxy(int x, int y, const char* text) {
     if (y <= -8 || y >= screen_height) return;
     const long long row_y = y;
+    if (const size_t length = std::strlen(text))
+        mark_changed(x, y, x + 8LL * static_cast<long long>(length) - 1, y + 7LL);
     long long pen = x;
     for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; ++c, pen += 8) {
         if (pen <= -8) continue;
@@ -125,14 +147,9 @@ void outtextxy(int x, int y, const char* text) {
                 if (glyph[r] & (0x80 >> b)) plot(static_cast<int>(pen) + b, py, current_color);
         }
     }
-    changed = true;
 }
 
 const frame& graphics_frame() { return screen; }
 bool graphics_active() { return active; }
 
-bool graphics_take_changed() {
-    const bool was = changed;
-    changed = false;
-    return was;
-}
+changed_region graphics_take_changed() { return std::exchange(changes, {}); }

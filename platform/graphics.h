@@ -3,6 +3,8 @@
 // Every call clips at the screen edges, for any int coordinate.
 #include <cstdint>
 
+#include "platform/changed_region.h"
+
 enum colors {
     BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,
     DARKGRAY, LIGHTBLUE, LIGHTGREEN, LIGHTCYAN, LIGHTRED, LIGHTMAGENTA, YELLOW, WHITE
@@ -34,5 +36,5 @@ void outtextxy(int x, int y, const char* text);
 using frame = std::uint8_t[screen_height][screen_width];
 const frame& graphics_frame();
 bool graphics_active();
-// True once since the last call if anything was drawn: the hosts show a frame only then.
-bool graphics_take_changed();
+// What was drawn since the last call: the hosts show only that, and nothing when it is empty.
+changed_region graphics_take_changed();

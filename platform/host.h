@@ -10,6 +10,9 @@ void host_close();
 // changed. Called by every mouse poll and every keyboard test, which say which they are.
 enum class poll_kind { mouse, keyboard };
 void host_pump(poll_kind kind);
+// Shows the name of the file being edited beside the program's name, where the host has a
+// place for it (the window's title); the screen does not change.
+void host_show_file_name(const char* file_name);
 // One key from the terminal, for the text console before graphics start; end of input counts
 // as a key.
 int host_terminal_key();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "platform/close_request.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
 
@@ -30,6 +31,7 @@ void mouse_driver_show() {
 void mouse_driver_hide() { --visibility; }
 
 void mouse_driver_read(int* x, int* y, int* buttons) {
+    close_if_signalled();
     host_pump(poll_kind::mouse);
     if (!unread.empty()) {
         buttons_reported = unread.front();
@@ -64,6 +66,8 @@ void mouse_driver_input_buttons(int buttons) {
     buttons_now = buttons;
     unread.push_back(buttons);
 }
+
+bool mouse_driver_changes_waiting() { return !unread.empty(); }
 
 void mouse_driver_power_on() {
     pointer_x = pointer_y = motion_x = motion_y = 0;

@@ -15,5 +15,7 @@ bool mouse_driver_cursor_visible();
 // between two reads are still seen by two reads, one after the other.
 void mouse_driver_input_move(int x, int y);
 void mouse_driver_input_buttons(int buttons);
+// True while button changes wait for a read: the host must not sleep on them.
+bool mouse_driver_changes_waiting();
 // Back to the state at program load: pointer at 0, 0, no buttons, cursor hidden.
 void mouse_driver_power_on();

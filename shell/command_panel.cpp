@@ -19,7 +19,6 @@ const char* const button_name[command_count] = {
 const char* const undo_enabled_help =
     "Undo last button action (Noise, remove DC, clear, sine, line and del unsel.)";
 const char* const undo_disabled_help = "Undo disabled, run PULSORA with /u switch to enable this function.";
-constexpr int undo_index = 20;
 
 const char* button_help[command_count] = {
     "Change waveform description information",
@@ -55,28 +54,32 @@ const char* button_help[command_count] = {
 };
 
 // Only Line mode, Mirror H.mkrs and Snap to marker stay pushed in.
-bool is_toggle(int index) { return index == 11 || index == 13 || index == 14; }
+bool is_toggle(int index) {
+    return index == command::line_mode || index == command::mirror_markers || index == command::snap_to_marker;
+}
 
 }  // namespace
 
 void init_buttons(button* buttonarray) {
-    button_help[undo_index] = undo_mode ? undo_enabled_help : undo_disabled_help;
+    button_help[command::undo_action] = undo_mode ? undo_enabled_help : undo_disabled_help;
     for (int i = 0; i < command_count; ++i) {
-        const int inactive = i == undo_index && !undo_mode ? 1 : 0;
-        buttonarray[i].setup(3 + 64 * (i % 10), 377 + 31 * (i / 10), 56, 23, is_toggle(i) ? 0 : 1, inactive, WHITE,
-                             LIGHTGRAY, DARKGRAY, button_name[i], button_help[i]);
+        const int inactive = i == command::undo_action && !undo_mode ? 1 : 0;
+        const button_face f = command_face(i);
+        buttonarray[i].setup(f.x, f.y, f.l, f.h, is_toggle(i) ? 0 : 1, inactive, WHITE, LIGHTGRAY, DARKGRAY,
+                             button_name[i], button_help[i]);
         buttonarray[i].draw();
     }
 }
 
 int buttons_check(button* buttonarray, int numtocheck) {
     int waspressed = -1, notpressed = 0;
+    update_help_line_report();
     for (int n = 0; n < numtocheck; ++n) {
         const int r = buttonarray[n].mouseover();
         if (r == 93) waspressed = n;
         if (r == 0) ++notpressed;
     }
-    if (notpressed == numtocheck && blanked == 0 && !help_line_held()) {
+    if (notpressed == numtocheck && blanked == 0 && !help_line_report_stands()) {
         hidden_cursor hidden;
         setfillstyle(SOLID_FILL, YELLOW);
         bar(0, 468, 640, 480);

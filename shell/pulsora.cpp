@@ -1,8 +1,11 @@
 #include "shell/pulsora.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "platform/close_request.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
@@ -15,24 +18,20 @@
 #include "toolkit/screen_services.h"
 #include "waveform/dataclass.h"
 #include "waveform/noise.h"
+#include "waveform/undo_store.h"
 
 int undo_mode = 0;
 
 namespace {
 
-enum command {
-    change_header, change_clock, line_cmd, add_noise, sine_cmd, remove_dc_cmd, shift_down, shift_up,
-    flip_x_cmd, flip_y_cmd, clear_range, line_mode, zero_cross_cmd, mirror_markers, snap_to_marker,
-    delete_unselected, cut_cmd, copy_cmd, paste_cmd, paste_and_add, undo_action, save_wave, load_wave,
-    zoom_in, zoom_out, scroll_left_lots, scroll_left_bit, scroll_right_bit, scroll_right_lots, quit
-};
+dataclass* the_waveform = nullptr;  // for the window's close button and the signals
 
-dataclass* the_waveform = nullptr;  // for the window's close button
-
-// Every way out of a run leaves the final waveform in the undo file.
-void write_final_undo(dataclass& data) {
+// Every way out of a run leaves the final waveform in the undo file. The window goes right
+// after, so a failure is told on standard error, where it can still be read.
+void write_final_undo(const dataclass& data) {
     undo_mode = 1;
-    data.undo();
+    std::string why;
+    if (!write_undo_snapshot(data, why)) std::fprintf(stderr, "pulsora: could not write pulundo.tmp: %s\n", why.c_str());
 }
 
 void close_window() {
@@ -82,37 +81,39 @@ void load_flow(dataclass& data) {
     if (const char* filename = filerequester()) data.load(filename);
 }
 
+std::int16_t toggle_state(button* buttons, int index) { return static_cast<std::int16_t>(buttons[index].read()); }
+
 void dispatch(int button_pushed, dataclass& data, button* buttons, int& newspeed) {
     switch (button_pushed) {
-    case change_header: header_flow(data); break;
-    case change_clock: clock_flow(data, newspeed); break;
-    case line_cmd: data.line_button(); break;
-    case add_noise: data.noise(); break;
-    case sine_cmd: data.sine(); break;
-    case remove_dc_cmd: data.remove_dc(); break;
-    case shift_down: data.shiftdown(); break;
-    case shift_up: data.shiftup(); break;
-    case flip_x_cmd: data.flip_x(); break;
-    case flip_y_cmd: data.flip_y(); break;
-    case clear_range: data.clear_button(); break;
-    case line_mode: data.linemode = static_cast<std::int16_t>(buttons[line_mode].read()); break;
-    case zero_cross_cmd: data.zero_cross(); break;
-    case mirror_markers: data.h_symmetry = static_cast<std::int16_t>(buttons[mirror_markers].read()); break;
-    case snap_to_marker: data.snap = static_cast<std::int16_t>(buttons[snap_to_marker].read()); break;
-    case delete_unselected: data.kill_the_rest(); break;
-    case cut_cmd: data.cut(); break;
-    case copy_cmd: data.copy(); break;
-    case paste_cmd: data.paste(); break;
-    case paste_and_add: data.add(); break;
-    case undo_action: data.undo_button(); break;
-    case save_wave: save_flow(data); break;
-    case load_wave: load_flow(data); break;
-    case zoom_in: data.zoomin(); break;
-    case zoom_out: data.zoomout(); break;
-    case scroll_left_lots: data.scroll_left(200); break;
-    case scroll_left_bit: data.scroll_left(50); break;
-    case scroll_right_bit: data.scroll_right(50); break;
-    case scroll_right_lots: data.scroll_right(200); break;
+    case command::change_header: header_flow(data); break;
+    case command::change_clock: clock_flow(data, newspeed); break;
+    case command::line: data.line_button(); break;
+    case command::add_noise: data.noise(); break;
+    case command::sine: data.sine(); break;
+    case command::remove_dc: data.remove_dc(); break;
+    case command::shift_down: data.shiftdown(); break;
+    case command::shift_up: data.shiftup(); break;
+    case command::flip_x: data.flip_x(); break;
+    case command::flip_y: data.flip_y(); break;
+    case command::clear_range: data.clear_button(); break;
+    case command::line_mode: data.linemode = toggle_state(buttons, command::line_mode); break;
+    case command::zero_cross: data.zero_cross(); break;
+    case command::mirror_markers: data.h_symmetry = toggle_state(buttons, command::mirror_markers); break;
+    case command::snap_to_marker: data.snap = toggle_state(buttons, command::snap_to_marker); break;
+    case command::delete_unselected: data.kill_the_rest(); break;
+    case command::cut: data.cut(); break;
+    case command::copy: data.copy(); break;
+    case command::paste: data.paste(); break;
+    case command::paste_and_add: data.add(); break;
+    case command::undo_action: data.undo_button(); break;
+    case command::save_wave: save_flow(data); break;
+    case command::load_wave: load_flow(data); break;
+    case command::zoom_in: data.zoomin(); break;
+    case command::zoom_out: data.zoomout(); break;
+    case command::scroll_left_lots: data.scroll_left(200); break;
+    case command::scroll_left_bit: data.scroll_left(50); break;
+    case command::scroll_right_bit: data.scroll_right(50); break;
+    case command::scroll_right_lots: data.scroll_right(200); break;
     default: break;
     }
 }
@@ -122,7 +123,6 @@ void reset_globals() {
     undo_mode = 0;
     mouse_x = mouse_y = mouse_button = 0;
     reset_help_line();
-    button::forget_help();
     restart_noise();
 }
 
@@ -136,7 +136,10 @@ int pulsora_main(int argc, char** argv) {
     button buttons[command_count];
     int newspeed = 6;  // the successor of a clock code outside the cycle, until one is chosen
     const running_registration registration(data);
-    host_on_close(close_window);
+    const close_request_handler closing(close_window);
+    // A file size limit makes a write fail with EFBIG, which the writers report, instead of
+    // ending the program with the edits unsaved.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     if (argc > 1 && std::strcmp(argv[1], "/u") == 0) undo_mode = 1;
     std::printf("\n\nThis program needs a 640 x 480 x 16 colour screen\n\r");
@@ -150,14 +153,16 @@ int pulsora_main(int argc, char** argv) {
     data.draw();
     show_cursor();
 
+    std::string file_name_shown;
     for (;;) {
+        if (file_name_shown != data.file_name) host_show_file_name((file_name_shown = data.file_name).c_str());
         poll_mouse();
         const int button_pushed = buttons_check(buttons, command_count);
         data.mousecheck();
         while (kbhit()) getch();
         dispatch(button_pushed, data, buttons, newspeed);
         if (button_pushed >= 0) data.draw();
-        if (button_pushed == quit) break;
+        if (button_pushed == command::quit) break;
     }
 
     write_final_undo(data);

@@ -23,8 +23,8 @@ bytes snapshot() { return read_file_bytes("pulundo.tmp"); }
 bytes snapshot_of(const bytes& all) { return {all.begin(), all.begin() + last_sample}; }
 
 bool button_pushed_in(int index) {
-    const int x = 3 + 64 * (index % 10), y = 377 + 31 * (index / 10);
-    return pixel(x - 1, y - 1) == DARKGRAY && pixel(x + 57, y + 24) == WHITE;
+    const button_face f = command_face(index);
+    return pixel(f.x - 1, f.y - 1) == DARKGRAY && pixel(f.x + f.l + 1, f.y + f.h + 1) == WHITE;
 }
 
 // Each of the 30 command buttons pressed once in one "/u" run, in an order in which every
@@ -50,22 +50,22 @@ TEST(all_commands, each_button_does_its_own_command) {
     };
     auto s = past_intro();
 
-    press_command(s, 0);
+    press_command(s, command::change_header);
     wait_for_text_dialog(s, "Please enter new header text:", 57);
     s.key(escape).move(320, 200);
     s.call([] {
         EXPECT_STREQ(running().header, "(No header)");
-        EXPECT_TRUE(shows_text(10, 358, "Header text: (No header)", BLACK));
+        EXPECT_TRUE(reads_text(10, 358, "Header text: (No header)", BLACK));
         EXPECT_EQ(count_colour(0, 0, 624, 255, CYAN), 0) << "the dialog is gone";
     });
 
-    press_command(s, 1);
+    press_command(s, command::change_clock);
     s.call([] {
         EXPECT_EQ(running().clock_speed, 2);
-        EXPECT_TRUE(shows_text(320, 334, "Clock speed: Low (0.24Hz to 15.999Hz)", BLACK));
+        EXPECT_TRUE(reads_text(320, 334, "Clock speed: Low (0.24Hz to 15.999Hz)", BLACK));
     });
 
-    press_command(s, 2);  // Line from (Marker 1, lower marker) to (Marker 2, upper marker)
+    press_command(s, command::line);  // Line from (Marker 1, lower marker) to (Marker 2, upper marker)
     s.call([&] {
         const dataclass& d = running();
         EXPECT_EQ(d.data[99], 127);
@@ -78,7 +78,7 @@ TEST(all_commands, each_button_does_its_own_command) {
         remember();
     });
 
-    press_command(s, 3);  // Add Noise
+    press_command(s, command::add_noise);
     s.call([&] {
         const dataclass& d = running();
         EXPECT_EQ(snapshot(), snapshot_of(before));
@@ -93,16 +93,16 @@ TEST(all_commands, each_button_does_its_own_command) {
         remember();
     });
 
-    press_command(s, 10);  // Clear range
+    press_command(s, command::clear_range);
     s.call([&] {
         EXPECT_EQ(snapshot(), snapshot_of(before));
         EXPECT_EQ(all_samples_of(running()), bytes(last_sample + 1, 127));
     });
 
-    press_command(s, 4);  // Sine
+    press_command(s, command::sine);
     s.call([&] { EXPECT_EQ(all_samples_of(running()), sine_samples); });
 
-    press_command(s, 5);  // Remove DC
+    press_command(s, command::remove_dc);
     s.call([&] {
         EXPECT_EQ(snapshot(), snapshot_of(sine_samples));
         EXPECT_EQ(samples_of(running(), 100, 300), centred);
@@ -110,23 +110,23 @@ TEST(all_commands, each_button_does_its_own_command) {
 
     bytes moved = centred;
     for (auto& v : moved) ++v;
-    press_command(s, 6);  // Shift wave dn
+    press_command(s, command::shift_down);
     s.call([&] { EXPECT_EQ(samples_of(running(), 100, 300), moved); });
-    press_command(s, 7);  // Shift wave up
+    press_command(s, command::shift_up);
     s.call([&] { EXPECT_EQ(samples_of(running(), 100, 300), centred); });
 
     bytes flipped = centred;
     for (auto& v : flipped) v = static_cast<unsigned char>(255 - v);
     bytes reversed(flipped.rbegin(), flipped.rend());
-    press_command(s, 9);  // Flip Y
+    press_command(s, command::flip_y);
     s.call([&] { EXPECT_EQ(samples_of(running(), 100, 300), flipped); });
-    press_command(s, 8);  // Flip X
+    press_command(s, command::flip_x);
     s.call([&] {
         EXPECT_EQ(samples_of(running(), 100, 300), reversed);
         EXPECT_EQ(read_file_bytes("pulsora.tmp"), cut_buffer_of(flipped));
     });
 
-    press_command(s, 18);  // Paste
+    press_command(s, command::paste);
     s.call([&] {
         const dataclass& d = running();
         EXPECT_EQ(samples_of(d, 100, 300), flipped);
@@ -136,7 +136,7 @@ TEST(all_commands, each_button_does_its_own_command) {
         remember();
     });
 
-    press_command(s, 12);  // Move to 0 cross
+    press_command(s, command::zero_cross);
     s.call([&] {
         auto expected = std::make_unique<dataclass>(running());
         std::copy(before.begin(), before.end(), expected->data);
@@ -150,7 +150,7 @@ TEST(all_commands, each_button_does_its_own_command) {
         remember();
     });
 
-    press_command(s, 19);  // Paste and add: the 200 flipped samples, tiled over the selection
+    press_command(s, command::paste_and_add);  // the 200 flipped samples, tiled over the selection
     s.call([&] {
         const dataclass& d = running();
         EXPECT_EQ(d.vmark[1], marker_2_before);
@@ -160,14 +160,14 @@ TEST(all_commands, each_button_does_its_own_command) {
         remember();
     });
 
-    press_command(s, 17);  // Copy
+    press_command(s, command::copy);
     s.call([&] {
         EXPECT_EQ(read_file_bytes("pulsora.tmp"),
                   cut_buffer_of(bytes(before.begin() + 100, before.begin() + marker_2_before)));
         EXPECT_EQ(all_samples_of(running()), before);
     });
 
-    press_command(s, 16);  // Cut
+    press_command(s, command::cut);
     s.call([&] {
         const dataclass& d = running();
         const int length = marker_2_before - 100;
@@ -177,13 +177,13 @@ TEST(all_commands, each_button_does_its_own_command) {
         EXPECT_EQ(d.vmark[1], marker_2_before);
     });
 
-    press_command(s, 20);  // Undo action: back to the last snapshot, taken by Remove DC
+    press_command(s, command::undo_action);  // back to the last snapshot, taken by Remove DC
     s.call([&] {
         EXPECT_EQ(samples_of(running(), 0, last_sample), snapshot_of(sine_samples));
         EXPECT_EQ(running().vmark[1], marker_2_before);
     });
 
-    press_command(s, 15);  // Delete unselct
+    press_command(s, command::delete_unselected);
     s.call([&] {
         const dataclass& d = running();
         const int length = marker_2_before - 100;
@@ -195,46 +195,46 @@ TEST(all_commands, each_button_does_its_own_command) {
         remember();
     });
 
-    press_command(s, 23);
+    press_command(s, command::zoom_in);
     s.call([] {
         EXPECT_EQ(running().zoom, 0.5f);
-        EXPECT_TRUE(shows_text(320, 310, "Zoom factor: 0.5", BLACK));
+        EXPECT_TRUE(reads_text(320, 310, "Zoom factor: 0.5", BLACK));
     });
-    press_command(s, 24);
+    press_command(s, command::zoom_out);
     s.call([] {
         EXPECT_EQ(running().zoom, 1.0f);
-        EXPECT_TRUE(shows_text(320, 310, "Zoom factor: 1", BLACK));
+        EXPECT_TRUE(reads_text(320, 310, "Zoom factor: 1", BLACK));
     });
-    press_command(s, 28);
+    press_command(s, command::scroll_right_lots);
     s.call([] { EXPECT_EQ(running().start, 200); });
-    press_command(s, 27);
+    press_command(s, command::scroll_right_bit);
     s.call([] { EXPECT_EQ(running().start, 250); });
-    press_command(s, 26);
+    press_command(s, command::scroll_left_bit);
     s.call([] { EXPECT_EQ(running().start, 200); });
-    press_command(s, 25);
+    press_command(s, command::scroll_left_lots);
     s.call([] { EXPECT_EQ(running().start, 0); });
 
     // The toggles: pushed in, and the flag set.
-    press_command(s, 11);
+    press_command(s, command::line_mode);
     s.call([] {
         EXPECT_EQ(running().linemode, 1);
-        EXPECT_TRUE(button_pushed_in(11));
+        EXPECT_TRUE(button_pushed_in(command::line_mode));
     });
-    press_command(s, 13);
+    press_command(s, command::mirror_markers);
     s.call([] {
         EXPECT_EQ(running().h_symmetry, 1);
-        EXPECT_TRUE(button_pushed_in(13));
+        EXPECT_TRUE(button_pushed_in(command::mirror_markers));
     });
-    press_command(s, 14);
+    press_command(s, command::snap_to_marker);
     s.call([&] {
         EXPECT_EQ(running().snap, 1);
-        EXPECT_TRUE(button_pushed_in(14));
+        EXPECT_TRUE(button_pushed_in(command::snap_to_marker));
         remember();
     });
 
     // Cancelling the save's header question saves nothing; cancelling the file requester
     // loads nothing.
-    press_command(s, 21);
+    press_command(s, command::save_wave);
     wait_for_text_dialog(s, "Do you want to update the header text before you save?", 57);
     s.key(escape).move(320, 200);
     s.call([&] {
@@ -243,7 +243,7 @@ TEST(all_commands, each_button_does_its_own_command) {
             EXPECT_NE(entry.path().extension(), ".wfm") << entry.path();
         EXPECT_EQ(count_colour(0, 0, 624, 255, CYAN), 0) << "the dialog is gone";
     });
-    press_command(s, 22);
+    press_command(s, command::load_wave);
     wait_for_file_requester(s);
     s.key(escape).move(320, 200);
     s.call([&] {
@@ -252,7 +252,7 @@ TEST(all_commands, each_button_does_its_own_command) {
         EXPECT_EQ(count_colour(0, 0, 624, 255, CYAN), 0) << "the requester is gone";
     });
 
-    press_command(s, 29);
+    press_command(s, command::quit);
     const auto result = run_pulsora({"pulsora", "/u"}, s);
     ASSERT_TRUE(result.ended) << result.failure;
     EXPECT_EQ(result.status, 0);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <new>
+
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
 #include "tests/support/harness.h"
@@ -13,6 +16,20 @@ button dialog_button(const char* label, int momentary = 1, int inactive = 0) {
     button b;
     b.setup(200, 100, 52, 20, momentary, inactive, LIGHTCYAN, CYAN, BLUE, label, "help");
     return b;
+}
+
+// Built over memory full of stale bytes, a button holds only its defaults, so a copy of it
+// copies no indeterminate value.
+TEST(button, construction_leaves_no_field_unset) {
+    alignas(button) unsigned char storage[sizeof(button)];
+    std::memset(storage, 0xa5, sizeof storage);
+    const button* b = new (storage) button;
+    EXPECT_EQ(b->text, nullptr);
+    EXPECT_EQ(b->help, nullptr);
+    const int fields[] = {b->x, b->y, b->l, b->h, b->clicked, b->indented, b->momentary, b->inactive,
+                          b->topleft, b->face, b->bottomright, b->numlines};
+    for (int field : fields) EXPECT_EQ(field, 0);
+    b->~button();
 }
 
 TEST(button, raised_and_sunken_looks) {

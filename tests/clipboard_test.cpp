@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -206,8 +207,8 @@ TEST_F(clipboard, nothing_is_stored_or_restored_while_undo_is_disabled) {
     EXPECT_EQ(all_samples(), before);
 }
 
-// A directory where the file, or the new file written beside it, should go makes writing
-// impossible. An old file there stays as it was.
+// A directory or a FIFO where the file should go makes writing impossible; what stands there
+// stays as it was.
 TEST_F(clipboard, an_unwritable_cut_buffer_changes_nothing_and_says_so) {
     struct { const char* what; void (dataclass::*operation)(); } cases[] = {
         {"Cut", &dataclass::cut},
@@ -215,11 +216,9 @@ TEST_F(clipboard, an_unwritable_cut_buffer_changes_nothing_and_says_so) {
         {"Delete unselct", &dataclass::kill_the_rest},
         {"Flip X", &dataclass::flip_x},
     };
-    const bytes old_buffer = cut_buffer_of({1, 2, 3});
-    for (const char* blocked : {"pulsora.tmp", "pulsora.tmp.part"}) {
-        std::filesystem::remove_all("pulsora.tmp");
-        if (std::string(blocked) != "pulsora.tmp") write_file_bytes("pulsora.tmp", old_buffer);
-        std::filesystem::create_directory(blocked);
+    for (const bool fifo : {false, true}) {
+        if (fifo) ASSERT_EQ(mkfifo("pulsora.tmp", 0600), 0);
+        else std::filesystem::create_directory("pulsora.tmp");
         undo_mode = 1;
         for (const auto& c : cases) {
             setfillstyle(SOLID_FILL, RED);
@@ -227,44 +226,45 @@ TEST_F(clipboard, an_unwritable_cut_buffer_changes_nothing_and_says_so) {
             select(100, 300);
             const bytes before = all_samples();
             (d.get()->*c.operation)();
-            EXPECT_EQ(all_samples(), before) << c.what << " " << blocked;
+            EXPECT_EQ(all_samples(), before) << c.what << " " << fifo;
             EXPECT_EQ(d->vmark[0], 100) << c.what;
             EXPECT_EQ(d->vmark[1], 300) << c.what;
             EXPECT_FALSE(std::filesystem::exists("pulundo.tmp")) << c.what;
-            if (std::string(blocked) != "pulsora.tmp") {
-                EXPECT_EQ(read_file_bytes("pulsora.tmp"), old_buffer) << c.what;
-            }
+            EXPECT_EQ(std::filesystem::status("pulsora.tmp").type(),
+                      fifo ? std::filesystem::file_type::fifo : std::filesystem::file_type::directory);
             expect_help_line("Could not write the cut buffer pulsora.tmp");
         }
-        std::filesystem::remove_all(blocked);
+        std::filesystem::remove_all("pulsora.tmp");
     }
 }
 
 TEST_F(clipboard, an_unwritable_undo_file_lets_the_operation_go_ahead_and_says_so) {
     undo_mode = 1;
-    d->undo();
-    const bytes old_snapshot = read_file_bytes("pulundo.tmp");
-    std::filesystem::create_directory("pulundo.tmp.part");
+    ASSERT_EQ(mkfifo("pulundo.tmp", 0600), 0);
     setfillstyle(SOLID_FILL, RED);
     bar(0, 468, 639, 479);
     select(100, 104);
     d->data[99] = 127;
     d->sine();
     EXPECT_EQ(samples(100, 104), (bytes{64, 126, 189, 127}));
-    EXPECT_EQ(read_file_bytes("pulundo.tmp"), old_snapshot);
+    EXPECT_TRUE(std::filesystem::is_fifo("pulundo.tmp"));
     expect_help_line("Undo unavailable: could not write pulundo.tmp");
 }
 
-// The message stays through the redraw after the command while the pointer rests on the
-// button, and goes when it moves off the panel.
-TEST(clipboard_in_the_program, the_cut_buffer_message_stands_until_the_pointer_moves_on) {
+// The message stays through the redraw after the command while the pointer rests where it
+// pressed the button, and goes at the first move, even one within the button.
+TEST(clipboard_in_the_program, the_cut_buffer_message_stands_until_the_pointer_first_moves) {
     scratch_directory dir;
     std::filesystem::create_directory("pulsora.tmp");
+    const char* const message = "Could not write the cut buffer pulsora.tmp";
+    const button_face f = command_face(command::cut);
     auto s = past_intro();
-    press_command(s, 16);
-    s.call([] { EXPECT_TRUE(shows_text(10, 470, "Could not write the cut buffer pulsora.tmp", BLACK)); });
-    s.move(3 + 64 * 6 + 30, 377 + 31 + 11);
-    s.call([] { EXPECT_TRUE(shows_text(10, 470, "Could not write the cut buffer pulsora.tmp", BLACK)); });
+    press_command(s, command::cut);
+    s.call([=] { EXPECT_TRUE(reads_text(10, 470, message, BLACK)); });
+    s.move(f.x + f.l / 2, f.y + f.h / 2);
+    s.call([=] { EXPECT_TRUE(reads_text(10, 470, message, BLACK)) << "the pointer has not moved"; });
+    s.move(f.x + f.l / 2 + 2, f.y + f.h / 2);
+    s.call([] { EXPECT_TRUE(reads_text(10, 470, "Cuts selected area to cut/copy buffer", BLACK)); });
     s.move(300, 100);
     s.call([] { EXPECT_EQ(count_colour(0, 468, 639, 479, YELLOW), 640 * 12); });
     s.close();

@@ -60,18 +60,18 @@ TEST(display, default_zones_lines_and_handles) {
 TEST(display, default_readouts) {
     dataclass d;
     d.draw();
-    EXPECT_TRUE(shows_text(10, 280, "Marker 1  :", BLACK));
-    EXPECT_TRUE(shows_text(98, 280, "100", RED));
-    EXPECT_TRUE(shows_text(98, 292, "300", RED));
-    EXPECT_TRUE(shows_text(98, 322, "500", RED));
-    EXPECT_TRUE(shows_text(480, 280, "63", RED));
-    EXPECT_TRUE(shows_text(480, 292, "-65", RED));
-    EXPECT_TRUE(shows_text(10, 304, "Selected length: 200 (100.0us)", BLACK));
-    EXPECT_TRUE(shows_text(320, 310, "Zoom factor: 1", BLACK));
-    EXPECT_TRUE(shows_text(10, 334, "Frequency: 4000.00Hz, Period: 250.0us", BLACK));
-    EXPECT_TRUE(shows_text(320, 334, "Clock speed: High (62Hz to 1MHz)", BLACK));
-    EXPECT_TRUE(shows_text(320, 346, "File name: DEFAULT.WFM", BLACK));
-    EXPECT_TRUE(shows_text(10, 358, "Header text: (No header)", BLACK));
+    EXPECT_TRUE(reads_text(10, 280, "Marker 1  :", BLACK));
+    EXPECT_TRUE(reads_text(98, 280, "100", RED));
+    EXPECT_TRUE(reads_text(98, 292, "300", RED));
+    EXPECT_TRUE(reads_text(98, 322, "500", RED));
+    EXPECT_TRUE(reads_text(480, 280, "63", RED));
+    EXPECT_TRUE(reads_text(480, 292, "-65", RED));
+    EXPECT_TRUE(reads_text(10, 304, "Selected length: 200 (100.0us)", BLACK));
+    EXPECT_TRUE(reads_text(320, 310, "Zoom factor: 1", BLACK));
+    EXPECT_TRUE(reads_text(10, 334, "Frequency: 4000.00Hz, Period: 250.0us", BLACK));
+    EXPECT_TRUE(reads_text(320, 334, "Clock speed: High (62Hz to 1MHz)", BLACK));
+    EXPECT_TRUE(reads_text(320, 346, "File name: DEFAULT.WFM", BLACK));
+    EXPECT_TRUE(reads_text(10, 358, "Header text: (No header)", BLACK));
     EXPECT_STREQ(d.speed, "High (62Hz to 1MHz)");
 }
 
@@ -82,6 +82,7 @@ TEST(display, time_readouts_switch_to_milliseconds_at_exactly_one) {
         {0, 0, 250, 500, "Selected length: 250 (1.000ms)", nullptr},
         {2, 100, 300, 32700, nullptr, "Frequency: 0.24Hz, Period: 4185.600ms"},
         {6, 100, 300, 2000, nullptr, "Frequency: 1000.00Hz, Period: 1.000ms"},
+        {6, 0, 0, 3, nullptr, "Frequency: 666666.67Hz, Period: 1.5us"},  // in double precision
     };
     for (const auto& c : cases) {
         dataclass d;
@@ -91,10 +92,10 @@ TEST(display, time_readouts_switch_to_milliseconds_at_exactly_one) {
         d.vmark[2] = static_cast<std::int16_t>(c.end);
         d.draw();
         if (c.selected) {
-            EXPECT_TRUE(shows_text(10, 304, c.selected, BLACK)) << c.selected;
+            EXPECT_TRUE(reads_text(10, 304, c.selected, BLACK)) << c.selected;
         }
         if (c.frequency) {
-            EXPECT_TRUE(shows_text(10, 334, c.frequency, BLACK)) << c.frequency;
+            EXPECT_TRUE(reads_text(10, 334, c.frequency, BLACK)) << c.frequency;
         }
     }
 }
@@ -107,7 +108,7 @@ TEST(display, unknown_clock_code_keeps_the_previous_range) {
     d.draw();
     EXPECT_STREQ(d.speed, "Low (0.24Hz to 15.999Hz)");
     EXPECT_EQ(d.clockspeed, 7812.5f);
-    EXPECT_TRUE(shows_text(320, 334, "Clock speed: Low (0.24Hz to 15.999Hz)", BLACK));
+    EXPECT_TRUE(reads_text(320, 334, "Clock speed: Low (0.24Hz to 15.999Hz)", BLACK));
 }
 
 TEST(display, zoomed_out_fully_plots_every_64th_sample_up_to_column_510) {
@@ -158,8 +159,9 @@ TEST(display, a_waveform_of_no_samples_still_draws) {
     d.vmark[2] = 0;
     d.draw();
     expect_full_scroll_bar();
-    EXPECT_TRUE(shows_text(10, 334, "Frequency: none, the waveform has no samples", BLACK));
-    EXPECT_TRUE(shows_text(98, 322, "0", RED));
+    EXPECT_TRUE(reads_text(10, 334, "Frequency: none (no samples)", BLACK));
+    EXPECT_TRUE(reads_text(320, 334, "Clock speed: High (62Hz to 1MHz)", BLACK)) << "not overprinted";
+    EXPECT_TRUE(reads_text(98, 322, "0", RED));
     EXPECT_TRUE(shows_text(0, 259, "END", LIGHTRED));
 }
 

@@ -5,15 +5,14 @@
 #include <utility>
 #include <vector>
 
-#include "platform/font8x8.h"
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
+#include "shell/command_panel.h"
+#include "shell/pulsora.h"
 #include "tests/support/harness.h"
 #include "waveform/dataclass.h"
 
 namespace {
-
-enum command { line_mode = 11, mirror_markers = 13, snap_to_marker = 14, zoom_out = 24 };
 
 using point = std::pair<int, int>;
 
@@ -32,7 +31,7 @@ headless::script& drag_marker(headless::script& s, point from, point to) {
 
 // Six presses of Zoom out: 64 samples per column, where the window reaches past sample 32700.
 headless::script& zoom_out_fully(headless::script& s) {
-    for (int i = 0; i < 6; ++i) press_command(s, zoom_out);
+    for (int i = 0; i < 6; ++i) press_command(s, command::zoom_out);
     return s;
 }
 
@@ -53,30 +52,16 @@ int sample_row(int column) {
     return row;
 }
 
-// True if exactly `text` stands at (x, y) in `colour`: its glyphs' pixels, no others of the
-// colour in its cells, and none in the cell after it.
-bool reads(int x, int y, const std::string& text, int colour) {
-    for (size_t i = 0; i <= text.size(); ++i) {
-        const auto* glyph = font8x8[i < text.size() ? static_cast<unsigned char>(text[i]) : ' '];
-        for (int r = 0; r < 8; ++r)
-            for (int b = 0; b < 8; ++b) {
-                const bool set = glyph[r] & (0x80 >> b);
-                if ((pixel(x + 8 * static_cast<int>(i) + b, y + r) == colour) != set) return false;
-            }
-    }
-    return true;
-}
-
 struct marker_readouts {
     int marker1, marker2, end, upper_level, lower_level;
 };
 
 void expect_readouts(const marker_readouts& r, const std::string& what) {
-    EXPECT_TRUE(reads(98, 280, std::to_string(r.marker1), RED)) << what << ": Marker 1 " << r.marker1;
-    EXPECT_TRUE(reads(98, 292, std::to_string(r.marker2), RED)) << what << ": Marker 2 " << r.marker2;
-    EXPECT_TRUE(reads(98, 322, std::to_string(r.end), RED)) << what << ": END " << r.end;
-    EXPECT_TRUE(reads(480, 280, std::to_string(r.upper_level), RED)) << what << ": upper level " << r.upper_level;
-    EXPECT_TRUE(reads(480, 292, std::to_string(r.lower_level), RED)) << what << ": lower level " << r.lower_level;
+    EXPECT_TRUE(reads_text(98, 280, std::to_string(r.marker1), RED)) << what << ": Marker 1 " << r.marker1;
+    EXPECT_TRUE(reads_text(98, 292, std::to_string(r.marker2), RED)) << what << ": Marker 2 " << r.marker2;
+    EXPECT_TRUE(reads_text(98, 322, std::to_string(r.end), RED)) << what << ": END " << r.end;
+    EXPECT_TRUE(reads_text(480, 280, std::to_string(r.upper_level), RED)) << what << ": upper level " << r.upper_level;
+    EXPECT_TRUE(reads_text(480, 292, std::to_string(r.lower_level), RED)) << what << ": lower level " << r.lower_level;
 }
 
 std::vector<std::uint8_t> upper_screen() {
@@ -122,7 +107,7 @@ TEST(free_hand, leaving_the_window_pauses_and_coming_back_joins_across_the_gap) 
 TEST(free_hand, snap_reaches_nine_rows_and_the_upper_marker_wins) {
     scratch_directory dir;
     auto s = past_intro();
-    press_command(s, snap_to_marker);
+    press_command(s, command::snap_to_marker);
     // Markers on rows 64 and 192: {column, pointer row, stored row}.
     const int far_apart[][3] = {{20, 70, 64}, {21, 73, 64}, {22, 74, 74}, {23, 55, 64}, {24, 54, 54},
                                 {25, 201, 192}, {26, 202, 202}, {27, 127, 127}};
@@ -141,16 +126,47 @@ TEST(free_hand, snap_reaches_nine_rows_and_the_upper_marker_wins) {
 TEST(free_hand, snapping_to_a_marker_mirrored_above_the_window_stores_the_top_row) {
     scratch_directory dir;
     auto s = past_intro();
-    press_command(s, mirror_markers);
-    press_command(s, snap_to_marker);
+    press_command(s, command::mirror_markers);
+    press_command(s, command::snap_to_marker);
     drag_marker(s, {630, 192}, {630, 300});  // clamped to row 255, which mirrors to row -1
     s.click(50, 3);
     s.call([] {
-        EXPECT_TRUE(reads(480, 280, "128", RED));
-        EXPECT_TRUE(reads(480, 292, "-128", RED));
+        EXPECT_TRUE(reads_text(480, 280, "128", RED));
+        EXPECT_TRUE(reads_text(480, 292, "-128", RED));
         EXPECT_EQ(sample_row(50), 0);
     });
     run_to_close(s);
+}
+
+// Line runs from (Marker 1, lower marker) to (Marker 2, upper marker); mirrored, the upper
+// marker stands on row -1, and the sample at Marker 2 takes the top row.
+TEST(line_command, a_marker_mirrored_above_the_window_stores_the_top_row) {
+    struct {
+        const char* what;
+        point marker_2_drop;  // where Marker 2 (at sample 300) is dragged
+        int marker_1_sample, marker_2_sample;
+    } const cases[] = {
+        {"a selection of 256", {356, 262}, 255, 0},
+        {"Marker 1 on Marker 2", {100, 262}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        scratch_directory dir;
+        auto s = past_intro();
+        press_command(s, command::mirror_markers);
+        drag_marker(s, {630, 192}, {630, 300});  // clamped to row 255, which mirrors to row -1
+        drag_marker(s, {300, 262}, c.marker_2_drop);
+        press_command(s, command::line);
+        s.call([&] {
+            const dataclass& d = *running_waveform();
+            ASSERT_EQ(d.hmark[0], -1) << c.what;
+            EXPECT_EQ(int{d.data[d.vmark[0]]}, c.marker_1_sample) << c.what;
+            EXPECT_EQ(int{d.data[d.vmark[1]]}, c.marker_2_sample) << c.what;
+            if (d.vmark[1] > d.vmark[0]) {
+                EXPECT_EQ(int{d.data[d.vmark[1] - 1]}, 0) << c.what;
+            }
+        });
+        run_to_close(s);
+    }
 }
 
 TEST(free_hand, a_stroke_right_of_the_last_sample_ends_at_once) {
@@ -169,7 +185,7 @@ TEST(free_hand, a_stroke_right_of_the_last_sample_ends_at_once) {
         zoom_out_fully(s);
         stroke(s, c.points);
         s.call([&] {
-            EXPECT_TRUE(reads(320, 310, "Zoom factor: 64", BLACK));
+            EXPECT_TRUE(reads_text(320, 310, "Zoom factor: 64", BLACK));
             int edited = 0;
             for (int col = 0; col <= 510; ++col) {
                 if (col == c.edited_column) {
@@ -188,7 +204,7 @@ TEST(free_hand, a_stroke_right_of_the_last_sample_ends_at_once) {
 TEST(line_mode, joins_neighbouring_points_of_the_selection_only) {
     scratch_directory dir;
     auto s = past_intro();
-    press_command(s, line_mode);
+    press_command(s, command::line_mode);
     s.click(120, 100);
     s.call([] { EXPECT_EQ(count_colour(121, 127, 299, 127, WHITE), 179) << "one point has nothing to join"; });
     s.click(130, 50);
@@ -206,36 +222,36 @@ TEST(marker_drag, moves_exchanges_and_mirrors_markers) {
     struct drag {
         point from, to;
     };
-    struct {
+    struct test_case {
         const char* what;
         std::vector<int> commands;
         std::vector<drag> drags;
         marker_readouts after;
-    } cases[] = {
+    };
+    const std::vector<int> fully_zoomed_out(6, command::zoom_out);
+    const test_case cases[] = {
         {"Marker 1 past Marker 2 becomes Marker 2", {}, {{{100, 262}, {400, 262}}}, {300, 400, 500, 63, -65}},
         {"Marker 2 before Marker 1 becomes Marker 1", {}, {{{300, 262}, {50, 262}}}, {50, 100, 500, 63, -65}},
         {"Markers 1 and 2 on one sample", {}, {{{100, 262}, {300, 262}}}, {300, 300, 500, 63, -65}},
         {"END into the selection, no exchange", {}, {{{500, 262}, {200, 262}}}, {100, 300, 200, 63, -65}},
         {"END before Marker 1, no exchange", {}, {{{500, 262}, {20, 262}}}, {100, 300, 20, 63, -65}},
-        {"Marker 1 grabbed first where all three are in reach", {zoom_out, zoom_out, zoom_out, zoom_out, zoom_out, zoom_out},
-         {{{7, 262}, {300, 262}}}, {300, 19200, 500, 63, -65}},
-        {"Marker 1 dropped right of the data", {zoom_out, zoom_out, zoom_out, zoom_out, zoom_out, zoom_out},
-         {{{7, 262}, {635, 262}}}, {300, 32700, 500, 63, -65}},
-        {"END dropped right of the data", {zoom_out, zoom_out, zoom_out, zoom_out, zoom_out, zoom_out},
-         {{{16, 262}, {600, 262}}}, {100, 300, 32700, 63, -65}},
+        {"Marker 1 grabbed first where all three are in reach", fully_zoomed_out, {{{7, 262}, {300, 262}}},
+         {300, 19200, 500, 63, -65}},
+        {"Marker 1 dropped right of the data", fully_zoomed_out, {{{7, 262}, {635, 262}}}, {300, 32700, 500, 63, -65}},
+        {"END dropped right of the data", fully_zoomed_out, {{{16, 262}, {600, 262}}}, {100, 300, 32700, 63, -65}},
         {"no vertical marker within reach", {}, {{{110, 262}, {400, 262}}}, {100, 300, 500, 63, -65}},
         {"upper marker", {}, {{{630, 68}, {630, 40}}}, {100, 300, 500, 87, -65}},
         {"no horizontal marker within reach", {}, {{{630, 69}, {630, 40}}}, {100, 300, 500, 63, -65}},
         {"lower marker taken where both are in reach", {}, {{{630, 192}, {630, 68}}, {{630, 66}, {630, 240}}},
          {100, 300, 500, 63, -113}},
-        {"mirrored", {mirror_markers}, {{{630, 64}, {630, 40}}}, {100, 300, 500, 87, -87}},
-        {"mirrored past the other, then exchanged", {mirror_markers}, {{{630, 64}, {630, 200}}},
+        {"mirrored", {command::mirror_markers}, {{{630, 64}, {630, 40}}}, {100, 300, 500, 87, -87}},
+        {"mirrored past the other, then exchanged", {command::mirror_markers}, {{{630, 64}, {630, 200}}},
          {100, 300, 500, 73, -73}},
     };
     for (const auto& c : cases) {
         scratch_directory dir;
         auto s = past_intro();
-        for (int command : c.commands) press_command(s, command);
+        for (int index : c.commands) press_command(s, index);
         for (const auto& d : c.drags) drag_marker(s, d.from, d.to);
         s.call([&] { expect_readouts(c.after, c.what); });
         run_to_close(s);

@@ -339,7 +339,7 @@ TEST(file_format, a_save_that_fails_half_way_keeps_the_old_file) {
 
 // The save flow through the program: Save wave is command 21, Load wave 22.
 headless::script at_the_header_question(headless::script s) {
-    press_command(s, 21);
+    press_command(s, command::save_wave);
     return wait_for_text_dialog(s, "Do you want to update the header text before you save?", 57);
 }
 
@@ -349,7 +349,7 @@ TEST(file_format, cancelling_the_header_question_skips_the_file_name) {
     s.key('!').key(escape).move(10, 300);
     s.call([] {
         EXPECT_FALSE(shows_text(268, 40, "SAVE WAVEFORM", BLACK));
-        EXPECT_TRUE(shows_text(10, 358, "Header text: (No header)", BLACK));
+        EXPECT_TRUE(reads_text(10, 358, "Header text: (No header)", BLACK));
         EXPECT_EQ(count_colour(10 + 8 * 24, 358, 10 + 8 * 25, 365, BLACK), 0);
     });
     run_program_then_close(s);
@@ -361,8 +361,8 @@ TEST(file_format, a_confirmed_header_stays_when_the_file_name_is_cancelled) {
     auto s = at_the_header_question(past_intro());
     replace_text(s, "Fresh");
     wait_for_text_dialog(s, "Enter file name:", 8);
-    s.call([] { EXPECT_TRUE(shows_text(10, 358, "Header text: Fresh", BLACK)) << "redrawn before the name"; });
-    s.key(escape).move(10, 300).call([] { EXPECT_TRUE(shows_text(10, 358, "Header text: Fresh", BLACK)); });
+    s.call([] { EXPECT_TRUE(reads_text(10, 358, "Header text: Fresh", BLACK)) << "redrawn before the name"; });
+    s.key(escape).move(10, 300).call([] { EXPECT_TRUE(reads_text(10, 358, "Header text: Fresh", BLACK)); });
     run_program_then_close(s);
     EXPECT_TRUE(files_here().empty());
 }
@@ -380,7 +380,7 @@ TEST(file_format, a_file_that_cannot_be_written_is_reported_until_the_pointer_mo
         EXPECT_EQ(pixel(0, 468), YELLOW);
         EXPECT_EQ(pixel(639, 479), YELLOW);
         EXPECT_TRUE(shows_text(10, 470, "Could not write no/such.wfm", BLACK));
-        EXPECT_TRUE(shows_text(320, 346, "File name: no/such.wfm", BLACK));
+        EXPECT_TRUE(reads_text(320, 346, "File name: no/such.wfm", BLACK));
     });
     s.move(3 + 28, 377 + 11).call([] { EXPECT_TRUE(shows_text(10, 470, "Change waveform description information", BLACK)); });
     run_program_then_close(s);
@@ -396,17 +396,17 @@ TEST(file_format, saving_after_loading_offers_the_loaded_name) {
     write_file_bytes("WAVE.WFM", original);
 
     auto s = past_intro();
-    press_command(s, 22);
+    press_command(s, command::load_wave);
     wait_for_file_requester(s);
     s.call([] { EXPECT_TRUE(shows_text(110, 84, "WAVE.WFM", YELLOW)); });
     s.click(246, 176).move(10, 300);  // Load
-    s.call([] { EXPECT_TRUE(shows_text(320, 346, "File name: WAVE.WFM", BLACK)); });
+    s.call([] { EXPECT_TRUE(reads_text(320, 346, "File name: WAVE.WFM", BLACK)); });
     s = at_the_header_question(std::move(s));
     s.key(enter).move(0, 0);
     wait_for_text_dialog(s, "Enter file name:", 8);
     s.call([] { EXPECT_TRUE(shows_text(232, 96, "WAVE.wfm", YELLOW)); });
     s.key(enter).move(10, 300);
-    s.call([] { EXPECT_TRUE(shows_text(320, 346, "File name: WAVE.wfm", BLACK)); });
+    s.call([] { EXPECT_TRUE(reads_text(320, 346, "File name: WAVE.wfm", BLACK)); });
     run_program_then_close(s);
     EXPECT_EQ(read_file_bytes("WAVE.wfm"), original) << "the loaded waveform comes back byte for byte";
     EXPECT_EQ(read_file_bytes("WAVE.WFM"), original);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 #include "platform/font8x8.h"
 #include "platform/graphics.h"
@@ -56,6 +57,14 @@ TEST(graphics, sloped_lines_are_continuous_and_end_on_their_points) {
     EXPECT_EQ(count_colour(100, 0, 103, 400, WHITE), 401);
 }
 
+TEST(graphics, a_line_between_the_extremes_of_int_is_the_screen_diagonal) {
+    clear_screen();
+    setcolor(WHITE);
+    line(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    EXPECT_EQ(count_colour(0, 0, 639, 479, WHITE), 480);
+    for (int i = 0; i < 480; ++i) ASSERT_EQ(pixel(i, i), WHITE) << i;
+}
+
 TEST(graphics, text_uses_the_8x8_font_without_background) {
     clear_screen();
     setfillstyle(SOLID_FILL, BLUE);
@@ -81,6 +90,39 @@ TEST(graphics, text_is_clipped_at_every_edge_and_every_byte_is_safe) {
     EXPECT_GT(count_colour(636, 200, 639, 207, WHITE), 0);
     outtextxy(-4, 300, "W");
     EXPECT_GT(count_colour(0, 300, 3, 307, WHITE), 0);
+}
+
+// The window host shows a frame only when this record says something was drawn; a record that
+// stayed full would repaint the window on every poll.
+TEST(graphics, the_changed_record_is_filled_by_drawing_only_and_taken_once) {
+    clear_screen();
+    graphics_take_changed();
+    EXPECT_TRUE(graphics_take_changed().empty()) << "nothing drawn since the last take";
+    const std::function<void()> drawing[] = {
+        [] { cleardevice(); },          [] { bar(1, 1, 5, 5); },  [] { line(0, 0, 9, 3); },
+        [] { putpixel(3, 3, RED); },    [] { outtextxy(0, 0, "A"); },
+    };
+    for (const auto& draw : drawing) {
+        draw();
+        EXPECT_FALSE(graphics_take_changed().empty());
+        EXPECT_TRUE(graphics_take_changed().empty());
+    }
+    setcolor(RED);
+    setfillstyle(SOLID_FILL, RED);
+    getpixel(3, 3);
+    EXPECT_TRUE(graphics_take_changed().empty()) << "setting colours and reading pixels draw nothing";
+}
+
+// Moving the pointer over empty space with the help line already blank draws nothing.
+TEST(graphics, the_program_at_rest_leaves_the_changed_record_empty) {
+    scratch_directory dir;
+    auto s = past_intro();
+    s.move(10, 300).call([] { graphics_take_changed(); });
+    s.move(20, 300).move(300, 100).move(300, 100);
+    s.call([] { EXPECT_TRUE(graphics_take_changed().empty()); });
+    s.close();
+    const auto result = run_pulsora({"pulsora"}, s);
+    ASSERT_TRUE(result.ended) << result.failure;
 }
 
 TEST(graphics, getpixel_reads_back_and_is_zero_off_screen) {

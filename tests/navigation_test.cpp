@@ -5,6 +5,7 @@
 
 #include "tests/support/harness.h"
 #include "waveform/dataclass.h"
+#include "waveform/window_geometry.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST(navigation, zoom_and_scroll_edge_cases) {
         EXPECT_EQ(d.zoom, c.zoom_after) << c.what;
         EXPECT_EQ(d.start, c.start_after) << c.what;
         if (d.zoom < 64) {
-            EXPECT_LE(d.screenx_2_x(625), last_sample) << c.what << ": the right edge";
+            EXPECT_LE(d.screenx_2_x(window_columns), last_sample) << c.what << ": the right edge";
         }
     }
 }
@@ -78,7 +79,7 @@ TEST(navigation, zoom_out_takes_the_last_start_that_keeps_the_view_inside) {
             d.zoom = zoom;
             d.start = static_cast<std::int16_t>(start);
             d.zoomout();
-            const int edge = d.screenx_2_x(625);
+            const int edge = d.screenx_2_x(window_columns);
             ASSERT_LE(d.start, start);
             ASSERT_LE(edge, last_sample) << zoom << " " << start;
             if (d.start < start) {
@@ -88,12 +89,13 @@ TEST(navigation, zoom_out_takes_the_last_start_that_keeps_the_view_inside) {
 }
 
 TEST(navigation, zoom_buttons_stop_at_their_limits) {
-    struct { int command; const char* shown; } cases[] = {{23, "Zoom factor: 0.016"}, {24, "Zoom factor: 64"}};
+    struct { int index; const char* shown; } cases[] = {{command::zoom_in, "Zoom factor: 0.016"},
+                                                        {command::zoom_out, "Zoom factor: 64"}};
     for (const auto& c : cases) {
         scratch_directory dir;
         auto s = past_intro();
-        for (int press = 0; press < 7; ++press) press_command(s, c.command);
-        s.call([&] { EXPECT_TRUE(shows_text(320, 310, c.shown, BLACK)) << c.shown; });
+        for (int press = 0; press < 7; ++press) press_command(s, c.index);
+        s.call([&] { EXPECT_TRUE(reads_text(320, 310, c.shown, BLACK)) << c.shown; });
         s.close();
         const auto result = run_pulsora({"pulsora"}, s);
         ASSERT_TRUE(result.ended) << result.failure;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/pulsora.h"
+#include "tests/support/child_process.h"
 #include "tests/support/harness.h"
 #include "tests/support/waveform_fixture.h"
 #include "waveform/dataclass.h"
@@ -87,6 +88,23 @@ TEST_F(operations, flip_x_leaves_the_unflipped_selection_in_the_cut_buffer) {
     select(200, 200);
     d->paste();
     EXPECT_EQ(selection(), (bytes{1, 2, 3, 50, 5}));
+}
+
+// Flip X puts back only what it reads back whole. A cut buffer the user may write but not read
+// keeps that mode when it is replaced, so the read-back after the write finds nothing.
+TEST_F(operations, flip_x_changes_nothing_when_its_read_back_falls_short) {
+    write_file_bytes("pulsora.tmp", {'0'});
+    std::filesystem::permissions("pulsora.tmp", std::filesystem::perms::owner_write);
+    select_values(100, {1, 2, 3, 50, 5});
+    const std::string outcome = run_in_child(
+        [&] {
+            d->flip_x();
+            EXPECT_EQ(selection(), (bytes{1, 2, 3, 50, 5}));
+        },
+        true);
+    EXPECT_EQ(outcome, "");
+    std::filesystem::permissions("pulsora.tmp", std::filesystem::perms::owner_read, std::filesystem::perm_options::add);
+    EXPECT_EQ(read_file_bytes("pulsora.tmp"), (bytes{'5', 1, 2, 3, 50, 5})) << "the selection was written";
 }
 
 TEST_F(operations, line_and_clear_range_take_marker_2s_own_sample) {
@@ -209,8 +227,8 @@ TEST_F(operations, an_empty_selection_is_left_alone) {
 // undo file.
 bytes undo_file_after_run(const std::vector<std::string>& args, const std::vector<int>& commands) {
     auto s = past_intro();
-    for (const int command : commands) press_command(s, command);
-    press_command(s, 29);
+    for (const int index : commands) press_command(s, index);
+    press_command(s, command::quit);
     const auto result = run_pulsora(args, s);
     EXPECT_TRUE(result.ended) << result.failure;
     EXPECT_EQ(result.status, 0);
@@ -225,9 +243,9 @@ TEST(operations_in_the_program, noise_is_the_same_sequence_after_every_start) {
     expected.noise();
     const bytes expected_samples = samples_of(expected, 0, last_sample);
 
-    const bytes first = undo_file_after_run({"pulsora"}, {3});
+    const bytes first = undo_file_after_run({"pulsora"}, {command::add_noise});
     for (int i = 0; i < 1000; ++i) next_noise();
-    const bytes second = undo_file_after_run({"pulsora"}, {3});
+    const bytes second = undo_file_after_run({"pulsora"}, {command::add_noise});
     EXPECT_EQ(first, expected_samples);
     EXPECT_EQ(second, expected_samples);
     EXPECT_NE(bytes(first.begin() + 100, first.begin() + 300), bytes(200, 127));
@@ -240,7 +258,7 @@ TEST(operations_in_the_program, noise_is_the_same_sequence_after_every_start) {
     twice.noise();
     const bytes twice_samples = samples_of(twice, 0, last_sample);
     EXPECT_NE(twice_samples, expected_samples);
-    EXPECT_EQ(undo_file_after_run({"pulsora"}, {3, 3}), twice_samples);
+    EXPECT_EQ(undo_file_after_run({"pulsora"}, {command::add_noise, command::add_noise}), twice_samples);
 }
 
 TEST(operations_in_the_program, a_quit_leaves_the_waveform_for_undo_in_the_next_run_with_slash_u) {
@@ -252,16 +270,16 @@ TEST(operations_in_the_program, a_quit_leaves_the_waveform_for_undo_in_the_next_
 
     // Without "/u" Sine takes no snapshot and Undo action does nothing.
     auto s = past_intro();
-    press_command(s, 4);
+    press_command(s, command::sine);
     s.call([] { EXPECT_FALSE(std::filesystem::exists("pulundo.tmp")); });
-    press_command(s, 20);
-    press_command(s, 29);
+    press_command(s, command::undo_action);
+    press_command(s, command::quit);
     ASSERT_TRUE(run_pulsora({"pulsora"}, s).ended);
     EXPECT_EQ(read_file_bytes("pulundo.tmp"), sine_samples);
 
     // The next run starts flat; Undo action brings back the waveform of the last quit.
-    EXPECT_EQ(undo_file_after_run({"pulsora", "/u"}, {20}), sine_samples);
-    EXPECT_EQ(undo_file_after_run({"pulsora"}, {20}), bytes(last_sample, 127));
+    EXPECT_EQ(undo_file_after_run({"pulsora", "/u"}, {command::undo_action}), sine_samples);
+    EXPECT_EQ(undo_file_after_run({"pulsora"}, {command::undo_action}), bytes(last_sample, 127));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,8 +11,8 @@
 
 namespace {
 
-constexpr int face_x(int index) { return 3 + 64 * (index % 10); }
-constexpr int face_y(int index) { return 377 + 31 * (index / 10); }
+constexpr int face_x(int index) { return command_face(index).x; }
+constexpr int face_y(int index) { return command_face(index).y; }
 
 void run_ok(const headless::script& s, std::vector<std::string> args = {"pulsora"}) {
     const auto result = run_pulsora(args, s);
@@ -24,6 +25,16 @@ TEST(panel, default_screen_matches_golden) {
     auto s = past_intro();
     s.move(10, 300).move(10, 300).call([] { expect_frame_matches_golden("default_screen"); }).close();
     run_ok(s);
+}
+
+// A failed comparison leaves the frame it saw in the build directory, never in the sources.
+TEST(panel, a_failed_golden_comparison_writes_the_frame_into_the_build_directory) {
+    cleardevice();
+    EXPECT_NONFATAL_FAILURE(expect_frame_matches_golden("no_such_screen"), "no golden image");
+    const std::filesystem::path actual = std::filesystem::path(PULSORA_ACTUAL_DIR) / "no_such_screen-actual.png";
+    EXPECT_TRUE(std::filesystem::exists(actual));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(PULSORA_GOLDEN_DIR) / "no_such_screen-actual.png"));
+    std::filesystem::remove(actual);
 }
 
 TEST(panel, all_thirty_buttons_in_their_grid) {
@@ -56,13 +67,14 @@ TEST(panel, help_line_follows_the_pointer_and_repaints_only_on_change) {
         EXPECT_EQ(count_colour(0, 468, 639, 479, BLACK), 0);
     });
     s.call(mark).move(20, 300).call(mark_stays(true));       // blanked once only
-    s.move(face_x(0) + 56, face_y(0) + 23).call([] {           // the face's bottom right pixel
+    const button_face f = command_face(command::change_header);
+    s.move(f.x + f.l, f.y + f.h).call([] {                    // the face's bottom right pixel
         EXPECT_TRUE(shows_text(10, 470, "Change waveform description information", BLACK));
     });
-    s.call(mark).move(face_x(0) + 5, face_y(0) + 5).call(mark_stays(true));  // same button
-    s.move(face_x(0) + 57, face_y(0) + 5).call(mark_stays(false));            // on the bevel: blank
-    s.call(mark).move(face_x(0) + 5, face_y(0) + 5).call(mark_stays(false)); // back: help again
-    s.move(face_x(20) + 5, face_y(20) + 5).call([] {
+    s.call(mark).move(f.x + 5, f.y + 5).call(mark_stays(true));       // same button
+    s.move(f.x + f.l + 1, f.y + 5).call(mark_stays(false));            // on the bevel: blank
+    s.call(mark).move(f.x + 5, f.y + 5).call(mark_stays(false));      // back: help again
+    s.move(face_x(command::undo_action) + 5, face_y(command::undo_action) + 5).call([] {
         EXPECT_TRUE(shows_text(10, 470, "Undo disabled, run PULSORA with /u switch to enable this function.", BLACK));
     });
     s.close();
@@ -72,7 +84,7 @@ TEST(panel, help_line_follows_the_pointer_and_repaints_only_on_change) {
 TEST(panel, undo_help_with_undo_enabled) {
     scratch_directory dir;
     auto s = past_intro();
-    s.move(face_x(20) + 5, face_y(20) + 5).call([] {
+    s.move(face_x(command::undo_action) + 5, face_y(command::undo_action) + 5).call([] {
         EXPECT_TRUE(shows_text(10, 470,
                                "Undo last button action (Noise, remove DC, clear, sine, line and del unsel.)", BLACK));
         EXPECT_TRUE(shows_text(5, 441, "Undo", BLACK));
@@ -84,7 +96,7 @@ TEST(panel, undo_help_with_undo_enabled) {
 TEST(panel, toggles_stay_in_and_flip_back_even_released_elsewhere) {
     scratch_directory dir;
     auto s = past_intro();
-    const int x = face_x(11), y = face_y(11);
+    const int x = face_x(command::line_mode), y = face_y(command::line_mode);
     s.move(x + 10, y + 10).press();
     s.call([&] { EXPECT_TRUE(shows_text(x + 5, y + 2, "Line", WHITE)); });
     s.move(300, 300).release().move(300, 300);
@@ -98,7 +110,7 @@ TEST(panel, toggles_stay_in_and_flip_back_even_released_elsewhere) {
 TEST(panel, momentary_buttons_spring_back_and_presses_redraw_the_screen) {
     scratch_directory dir;
     auto s = past_intro();
-    const int x = face_x(26), y = face_y(26);
+    const int x = face_x(command::scroll_left_bit), y = face_y(command::scroll_left_bit);
     s.move(10, 300).call([] { putpixel(50, 50, RED); });
     s.move(30, 50).move(100, 200);  // moving never redraws
     s.call([] { EXPECT_EQ(pixel(50, 50), RED); });
@@ -117,7 +129,7 @@ TEST(panel, inactive_undo_shows_no_press_but_still_redraws) {
     scratch_directory dir;
     auto s = past_intro();
     s.move(10, 300).call([] { putpixel(50, 50, RED); });
-    s.move(face_x(20) + 10, face_y(20) + 10).press();
+    s.move(face_x(command::undo_action) + 10, face_y(command::undo_action) + 10).press();
     s.call([] { EXPECT_TRUE(shows_text(5, 441, "Undo", DARKGRAY)); });
     s.release().move(10, 300);
     s.call([] { EXPECT_EQ(pixel(50, 50), DARKGRAY); });
@@ -131,8 +143,8 @@ TEST(panel, clock_button_cycles_high_low_medium_high) {
     const char* expected[] = {"Clock speed: Low (0.24Hz to 15.999Hz)", "Clock speed: Medium (16Hz to 61.999Hz)",
                               "Clock speed: High (62Hz to 1MHz)"};
     for (const char* text : expected) {
-        press_command(s, 1).move(10, 300);
-        s.call([text] { EXPECT_TRUE(shows_text(320, 334, text, BLACK)) << text; });
+        press_command(s, command::change_clock).move(10, 300);
+        s.call([text] { EXPECT_TRUE(reads_text(320, 334, text, BLACK)) << text; });
     }
     s.close();
     run_ok(s);
@@ -146,14 +158,14 @@ TEST(panel, clock_button_after_loading_an_unknown_code_chooses_high) {
                             + std::string(11, '\x80');
     write_file_bytes("ODD.WFM", {odd.begin(), odd.end()});
     auto s = past_intro();
-    press_command(s, 22);
+    press_command(s, command::load_wave);
     wait_for_file_requester(s);
     s.click(246, 176).move(10, 300);  // Load the highlighted (only) file
     s.call([] { EXPECT_EQ(running_waveform()->clock_speed, 5); });
-    press_command(s, 1).move(10, 300);
+    press_command(s, command::change_clock).move(10, 300);
     s.call([] {
         EXPECT_EQ(running_waveform()->clock_speed, 6);
-        EXPECT_TRUE(shows_text(320, 334, "Clock speed: High (62Hz to 1MHz)", BLACK));
+        EXPECT_TRUE(reads_text(320, 334, "Clock speed: High (62Hz to 1MHz)", BLACK));
     });
     s.close();
     run_ok(s);
@@ -162,7 +174,7 @@ TEST(panel, clock_button_after_loading_an_unknown_code_chooses_high) {
 TEST(panel, quit_exits_0_and_leaves_the_undo_file_without_slash_u) {
     scratch_directory dir;
     auto s = past_intro();
-    press_command(s, 29);
+    press_command(s, command::quit);
     const auto result = run_pulsora({"pulsora"}, s);
     ASSERT_TRUE(result.ended) << result.failure;
     EXPECT_EQ(result.status, 0);

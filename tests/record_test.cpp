@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "waveform/dataclass.h"
 
@@ -22,6 +24,16 @@ TEST(record, defaults) {
     EXPECT_STREQ(d.file_name, "DEFAULT.WFM");
     EXPECT_STREQ(d.header, "(No header)");
     EXPECT_EQ(d.linemode | d.h_symmetry | d.snap, 0);
+}
+
+// Built over memory full of stale bytes, a record holds only what its constructor put there,
+// so a copy of it copies no indeterminate value.
+TEST(record, construction_leaves_no_byte_unset) {
+    auto storage = std::make_unique<unsigned char[]>(sizeof(dataclass));
+    std::memset(storage.get(), 0xa5, sizeof(dataclass));
+    const dataclass* d = new (storage.get()) dataclass;
+    for (int i = last_sample + 1; i < 32765; ++i) ASSERT_EQ(d->data[i], 0) << "above the working range, " << i;
+    d->~dataclass();
 }
 
 TEST(record, clear_resets_an_inclusive_range_only) {

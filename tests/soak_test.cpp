@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
-#include <thread>
 
+#include "shell/command_panel.h"
 #include "shell/pulsora.h"
 #include "tests/support/harness.h"
+#include "tests/support/hang_watchdog.h"
+#include "tests/support/record_ranges.h"
 #include "waveform/dataclass.h"
 
 namespace {
@@ -39,8 +37,8 @@ private:
         switch (between(0, 11)) {
         case 0: s.move(between(-20, 660), between(-20, 500)); break;
         case 1: case 2: {  // a command button other than Quit, which ends the soak
-            const int index = between(0, 28);
-            s.click(3 + 64 * (index % 10) + between(-3, 59), 377 + 31 * (index / 10) + between(-3, 26));
+            const button_face face = command_face(between(0, command::quit - 1));
+            s.click(face.x + between(-3, face.l + 3), face.y + between(-3, face.h + 3));
             break;
         }
         case 3: stroke(s, 0, 624, 0, 255); break;      // drawing
@@ -57,14 +55,7 @@ private:
 };
 
 void expect_inside_ranges(const dataclass& d, unsigned seed) {
-    const auto where = [&] { return "seed " + std::to_string(seed) + ", event " + std::to_string(headless::events_taken()); };
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(d.vmark[i] >= 0 && d.vmark[i] <= last_sample) << "vmark " << i << ", " << where();
-    ASSERT_LE(d.vmark[0], d.vmark[1]) << where();
-    ASSERT_TRUE(d.hmark[0] >= -1 && d.hmark[1] <= 255 && d.hmark[0] <= d.hmark[1]) << where();
-    int exponent = 0;
-    ASSERT_EQ(std::frexp(d.zoom, &exponent), 0.5f) << "zoom " << d.zoom << ", " << where();
-    ASSERT_TRUE(exponent >= -5 && exponent <= 7) << "zoom " << d.zoom << ", " << where();
-    ASSERT_TRUE(d.start >= 0 && d.start <= last_sample) << "start " << d.start << ", " << where();
+    ASSERT_EQ(record_range_problem(d), "") << "seed " << seed << ", event " << headless::events_taken();
 }
 
 long soak_length() {
@@ -83,36 +74,19 @@ TEST(soak, random_input_never_crashes_hangs_or_leaves_the_ranges) {
     for (int i = 0; i < 3; ++i) s.key(27).move(10, 300).move(10, 300);
     press_command(s, 29);
 
-    std::atomic<long> polls{0};
-    std::atomic<bool> finished{false};
-    std::thread watchdog([&] {
-        long seen = -1;
-        auto last_change = std::chrono::steady_clock::now();
-        while (!finished) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (polls != seen) {
-                seen = polls;
-                last_change = std::chrono::steady_clock::now();
-            } else if (std::chrono::steady_clock::now() - last_change > std::chrono::seconds(5)) {
-                std::fprintf(stderr, "soak: no poll for 5 s; seed %u, event %zu\n", seed, headless::events_taken());
-                std::abort();
-            }
-        }
-    });
-
-    headless::run_options options;
     bool reported = false;
-    options.on_every_mouse_poll = [&] {
-        ++polls;
-        if (reported) return;
-        if (const dataclass* d = running_waveform()) {
-            expect_inside_ranges(*d, seed);
-            reported = testing::Test::HasFatalFailure();
-        }
-    };
-    const auto result = run_pulsora({"pulsora", "/u"}, s, options);
-    finished = true;
-    watchdog.join();
+    headless::run_result result;
+    {
+        hang_watchdog watchdog("soak, seed " + std::to_string(seed));
+        const auto options = watchdog.watching([&] {
+            if (reported) return;
+            if (const dataclass* d = running_waveform()) {
+                expect_inside_ranges(*d, seed);
+                reported = testing::Test::HasFatalFailure();
+            }
+        });
+        result = run_pulsora({"pulsora", "/u"}, s, options);
+    }
 
     ASSERT_TRUE(result.ended) << result.failure << "; seed " << seed;
     EXPECT_EQ(headless::events_taken(), s.events.size()) << "the run ended before the final Quit; seed " << seed;

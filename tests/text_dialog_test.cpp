@@ -197,13 +197,13 @@ TEST(text_dialog, change_header_command) {
         SCOPED_TRACE(c.header);
         scratch_directory dir;
         auto s = past_intro();
-        press_command(s, 0);
+        press_command(s, command::change_header);
         wait_for_text_dialog(s, "Please enter new header text:", 57);
         s.call([] { EXPECT_TRUE(shows_text(268, 40, "CHANGE HEADER", BLACK)); });
         s.key('!').key(c.last_key).move(10, 300);
         s.call([&] {
             const std::string shown = "Header text: " + c.header;
-            EXPECT_TRUE(shows_text(10, 358, shown, BLACK));
+            EXPECT_TRUE(reads_text(10, 358, shown, BLACK));
             const int after = 10 + 8 * static_cast<int>(shown.size());
             EXPECT_EQ(count_colour(after, 358, after + 7, 365, BLACK), 0);
             EXPECT_EQ(count_colour(81, 32, 559, 142, CYAN), 0) << "the redraw removed the dialog";

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/command_panel.h"
 #include "shell/pulsora.h"
 #include "tests/support/dialog_helpers.h"
 #include "tests/support/harness.h"
@@ -16,10 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using bytes = std::vector<unsigned char>;
-
-// Command buttons of the editor's panel.
-constexpr int line = 2, add_noise = 3, sine = 4, remove_dc = 5, shift_down = 6, shift_up = 7, flip_x = 8, flip_y = 9,
-              clear_range = 10, zero_cross = 12, delete_unselected = 15, load_wave = 22;
 
 constexpr int wave_length = 600;  // short enough that the editor shows one sample a column
 constexpr int vertical_strip = 260, horizontal_strip = 630;
@@ -51,7 +48,7 @@ struct editor_case {
 bytes pressed_in_editor(const editor_case& c) {
     bytes result;
     auto s = past_intro();
-    press_command(s, load_wave);
+    press_command(s, command::load_wave);
     wait_for_file_requester(s);
     s.click(246, 176).move(10, 300);
     // After the load Marker 1 is at 0, Marker 2 half way and every column one sample.
@@ -106,31 +103,35 @@ TEST_P(edit_matches_the_editor, same_samples) {
     EXPECT_EQ(bytes(edited.wave.samples.begin(), edited.wave.samples.end()), from_editor);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    each_command, edit_matches_the_editor,
-    testing::Values(
-        editor_case{"line", {"line"}, {line}, 100, 300},
-        editor_case{"line_between_moved_markers", {"line"}, {line}, 150, 450, 20, 240},
-        editor_case{"line_of_one_sample", {"line"}, {line}, 200, 200}, editor_case{"noise", {"noise"}, {add_noise}},
-        editor_case{"noise_twice_of_a_taller_marker", {"noise", "noise"}, {add_noise, add_noise}, 50, 500, 10, 192},
-        editor_case{"sine", {"sine"}, {sine}, 100, 300},
-        editor_case{"sine_from_sample_0", {"sine"}, {sine}, 0, 217, 100, 192},
-        editor_case{"remove_dc", {"remove-dc"}, {remove_dc}, 37, 555},
-        editor_case{"shift_up_3", {"shift-up", "3"}, {shift_up, shift_up, shift_up}},
-        editor_case{"shift_down_2", {"shift-down", "2"}, {shift_down, shift_down}, 10, 590},
-        editor_case{"flip_x", {"flip-x"}, {flip_x}, 123, 457}, editor_case{"flip_y", {"flip-y"}, {flip_y}},
-        editor_case{"clear", {"clear"}, {clear_range}, 100, 300},
-        editor_case{"zero_cross_then_flip_y", {"zero-cross", "flip-y"}, {zero_cross, flip_y}, 100, 110},
-        editor_case{"zero_cross_over_a_flat_run", {"zero-cross", "clear"}, {zero_cross, clear_range}, 380, 400},
-        editor_case{"keep_selection", {"keep-selection"}, {delete_unselected}, 100, 300},
-        editor_case{"a_chain",
-                    {"keep-selection", "sine", "noise", "remove-dc", "flip-x"},
-                    {delete_unselected, sine, add_noise, remove_dc, flip_x},
-                    250,
-                    410,
-                    30,
-                    200}),
-    [](const testing::TestParamInfo<editor_case>& param) { return param.param.name; });
+using namespace command;
+
+// Each editor command at least once, in the tool's words and as the editor's presses (Line is
+// command::line, as line alone is the graphics call).
+const editor_case editor_cases[] = {
+    {"line", {"line"}, {command::line}, 100, 300},
+    {"line_between_moved_markers", {"line"}, {command::line}, 150, 450, 20, 240},
+    {"line_of_one_sample", {"line"}, {command::line}, 200, 200},
+    {"noise", {"noise"}, {add_noise}},
+    {"noise_twice_of_a_taller_marker", {"noise", "noise"}, {add_noise, add_noise}, 50, 500, 10, 192},
+    {"sine", {"sine"}, {sine}, 100, 300},
+    {"sine_from_sample_0", {"sine"}, {sine}, 0, 217, 100, 192},
+    {"remove_dc", {"remove-dc"}, {remove_dc}, 37, 555},
+    {"shift_up_3", {"shift-up", "3"}, {shift_up, shift_up, shift_up}},
+    {"shift_down_2", {"shift-down", "2"}, {shift_down, shift_down}, 10, 590},
+    {"flip_x", {"flip-x"}, {flip_x}, 123, 457},
+    {"flip_y", {"flip-y"}, {flip_y}},
+    {"clear", {"clear"}, {clear_range}, 100, 300},
+    {"zero_cross_then_flip_y", {"zero-cross", "flip-y"}, {zero_cross, flip_y}, 100, 110},
+    {"zero_cross_over_a_flat_run", {"zero-cross", "clear"}, {zero_cross, clear_range}, 380, 400},
+    {"keep_selection", {"keep-selection"}, {delete_unselected}, 100, 300},
+    {"a_chain",
+     {"keep-selection", "sine", "noise", "remove-dc", "flip-x"},
+     {delete_unselected, sine, add_noise, remove_dc, flip_x},
+     250, 410, 30, 200},
+};
+
+INSTANTIATE_TEST_SUITE_P(each_command, edit_matches_the_editor, testing::ValuesIn(editor_cases),
+                         [](const testing::TestParamInfo<editor_case>& param) { return param.param.name; });
 
 // Runs edit on WAVE.wfm into OUT.wfm; the output's waveform.
 wfm_waveform edited(const std::vector<std::string>& more) {

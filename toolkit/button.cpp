@@ -6,13 +6,6 @@
 #include "toolkit/mymouse.h"
 #include "toolkit/screen_services.h"
 
-namespace {
-// The help text (by address) last written on the help line, shared by all buttons.
-const char* help_on_line = nullptr;
-}
-
-void button::forget_help() { help_on_line = nullptr; }
-
 void button::setup(int newx, int newy, int newl, int newh, int newmomentary, int newinactive, int newtopleft,
                    int newface, int newbottomright, const char* thetext, const char* thehelp) {
     x = newx;
@@ -76,7 +69,7 @@ int button::mouseover() {
         click();
         return 93;
     }
-    if ((help == help_on_line && blanked == 0) || help_line_held()) return 107;
+    if ((help == help_on_line && blanked == 0) || help_line_report_stands()) return 107;
     show_on_help_line(help);
     blanked = 0;
     help_on_line = help;

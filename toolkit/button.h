@@ -4,15 +4,15 @@
 
 class button {
 public:
-    const char* text;
-    const char* help;
-    int x, y, l, h;
+    const char* text = nullptr;
+    const char* help = nullptr;
+    int x = 0, y = 0, l = 0, h = 0;
     int clicked = 0;
     int indented = 0;
-    int momentary;
-    int inactive;
-    int topleft, face, bottomright;
-    int numlines;
+    int momentary = 0;
+    int inactive = 0;
+    int topleft = 0, face = 0, bottomright = 0;
+    int numlines = 0;
 
     button() = default;
     void setup(int newx, int newy, int newl, int newh, int newmomentary, int newinactive, int newtopleft,
@@ -22,7 +22,4 @@ public:
     // 0: pointer not over the face; 93: pressed and released; 107: hovering, help on show.
     int mouseover();
     int read();
-
-    // Forgets which help text is on the help line, as at program start.
-    static void forget_help();
 };

@@ -4,6 +4,7 @@
 #include "toolkit/mymouse.h"
 
 int blanked = 0;
+const char* help_on_line = nullptr;
 
 namespace {
 bool report_standing = false;
@@ -37,18 +38,21 @@ void show_on_help_line(const char* text) {
 void report_on_help_line(const char* text) {
     show_on_help_line(text);
     blanked = 0;
+    help_on_line = nullptr;
     report_standing = true;
     report_x = mouse_x;
     report_y = mouse_y;
 }
 
-bool help_line_held() {
-    if (report_standing && (mouse_x != report_x || mouse_y != report_y)) report_standing = false;
-    return report_standing;
+void update_help_line_report() {
+    if (mouse_x != report_x || mouse_y != report_y) report_standing = false;
 }
+
+bool help_line_report_stands() { return report_standing; }
 
 void reset_help_line() {
     blanked = 0;
+    help_on_line = nullptr;
     report_standing = false;
 }
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "shell/pulsora.h"
 #include "toolkit/screen_services.h"
 #include "waveform/dataclass.h"
 #include "waveform/scratch_store.h"
@@ -14,8 +13,6 @@
 namespace {
 
 const char* const cut_buffer_name = "pulsora.tmp";
-const char* const undo_name = "pulundo.tmp";
-constexpr int undo_length = last_sample;  // the snapshot holds samples 0 to 32699
 constexpr int max_count_digits = 9;       // far more than any count written, and no overflow
 // The longest cut buffer the writers make, with room to spare; more is never read.
 constexpr std::size_t cut_buffer_limit = max_count_digits + last_sample + 1;
@@ -105,17 +102,4 @@ void dataclass::kill_the_rest() {
     clear(length, last_sample);
     vmark[0] = 0;
     vmark[1] = static_cast<std::int16_t>(length);
-}
-
-void dataclass::undo() {
-    if (undo_mode == 0) return;
-    std::string why;
-    if (!write_scratch(undo_name, {data, undo_length}, why)) report_on_help_line("Undo unavailable: could not write pulundo.tmp");
-}
-
-void dataclass::undo_button() {
-    if (undo_mode == 0) return;
-    const auto file = read_scratch(undo_name, undo_length);
-    // A short file restores only the samples it holds.
-    if (file) std::copy(file->begin(), file->end(), data);
 }

@@ -7,13 +7,12 @@ constexpr int last_sample = 32700;   // the highest sample index anywhere in the
 
 class dataclass {
 public:
-    std::uint8_t data[32765];
+    std::uint8_t data[32765] = {};
     float zoom = 1.0f;                  // samples per screen column, 1/64 to 64
     std::int16_t start = 0;             // sample at screen column 0
     std::int16_t hmark[2] = {64, 192};  // upper and lower horizontal marker rows
     std::int16_t vmark[3] = {100, 300, 500};  // Marker 1, Marker 2, END
     char file_name[13] = "DEFAULT.WFM";
-    std::int16_t file_length;
     std::int16_t linemode = 0;
     std::int16_t h_symmetry = 0;
     std::int16_t snap = 0;
@@ -27,7 +26,7 @@ public:
 
     int x_2_screenx(int x) const;
     int screenx_2_x(int x) const;
-    void clear(int start, int end);
+    void clear(int first, int last);  // samples first to last, both included, to the zero line
 
     // Display
     void draw_wave();

@@ -6,11 +6,10 @@
 #include "toolkit/mymouse.h"
 #include "toolkit/screen_services.h"
 #include "waveform/dataclass.h"
+#include "waveform/window_geometry.h"
 #include "waveform/wfm_codec.h"
 
 namespace {
-
-constexpr int window_columns = 625;
 
 void text_at(int x, int y, int colour, const char* text) {
     setcolor(colour);
@@ -142,12 +141,16 @@ void dataclass::draw() {
 
     const int length = vmark[2];
     const double period_us = length * seconds_per_sample * 1000000;
-    if (length == 0)
-        std::snprintf(text, sizeof text, "Frequency: none, the waveform has no samples");
-    else if (period_us >= 1000)
-        std::snprintf(text, sizeof text, "Frequency: %2.2fHz, Period: %2.3fms", clockspeed / length,
-                      length * seconds_per_sample * 1000);
-    else
-        std::snprintf(text, sizeof text, "Frequency: %2.2fHz, Period: %2.1fus", clockspeed / length, period_us);
+    if (length == 0) {
+        // No samples, no frequency: a text short enough to end before the clock readout.
+        std::snprintf(text, sizeof text, "Frequency: none (no samples)");
+    } else {
+        const double frequency = static_cast<double>(clockspeed) / length;
+        if (period_us >= 1000)
+            std::snprintf(text, sizeof text, "Frequency: %2.2fHz, Period: %2.3fms", frequency,
+                          length * seconds_per_sample * 1000);
+        else
+            std::snprintf(text, sizeof text, "Frequency: %2.2fHz, Period: %2.1fus", frequency, period_us);
+    }
     text_at(10, 334, BLACK, text);
 }

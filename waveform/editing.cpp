@@ -7,11 +7,10 @@
 #include "toolkit/mymouse.h"
 #include "toolkit/screen_services.h"
 #include "waveform/dataclass.h"
+#include "waveform/window_geometry.h"
 
 namespace {
 
-constexpr int window_columns = 625;
-constexpr int bottom_row = 255;          // the last row of the waveform window
 constexpr int marker_strip_bottom = 267; // the last row in which a press reaches the markers
 constexpr int snap_reach = 10;           // rows within which a stroke snaps to a marker, exclusive
 constexpr int horizontal_grab_reach = 5;
@@ -27,11 +26,10 @@ int zone_colour(const dataclass& d, int i) {
 }
 
 // The row a stroke stores: the pointer's, or that of a horizontal marker within reach, the
-// upper one first. A mirrored marker can sit on row -1, above the window; snapping to it
-// stores the top row rather than the low byte of -1, which would be the bottom row.
+// upper one first.
 int snapped_row(const dataclass& d, int row) {
     for (int marker : d.hmark)
-        if (std::abs(marker - row) < snap_reach) return std::clamp(marker, 0, bottom_row);
+        if (std::abs(marker - row) < snap_reach) return marker;
     return row;
 }
 
@@ -42,7 +40,7 @@ class rubber_line {
 public:
     enum direction { across, down };   // one screen row of 640 pixels, or rows 0-255 of a column
     explicit rubber_line(direction d)
-        : along(d == across ? screen_width : bottom_row + 1), horizontal(d == across) {}
+        : along(d == across ? screen_width : window_bottom_row + 1), horizontal(d == across) {}
 
     void show_at(int position) {
         hidden_cursor hidden;
@@ -107,7 +105,7 @@ void free_hand_stroke(dataclass& d) {
             end_stroke_past_the_data(d);
             return;
         }
-        if (mouse_y <= bottom_row && mouse_x < window_columns) {
+        if (mouse_y <= window_bottom_row && mouse_x < window_columns) {
             const int datanew = pointedto;
             hidden_cursor hidden;
             if (d.snap) mouse_y = snapped_row(d, mouse_y);
@@ -125,7 +123,7 @@ void free_hand_stroke(dataclass& d) {
 
 void dataclass::mousecheck() {
     if (mouse_y > marker_strip_bottom || mouse_button == 0) return;
-    if (mouse_y > bottom_row)
+    if (mouse_y > window_bottom_row)
         move_vert_markers();
     else if (mouse_x >= window_columns)
         move_horiz_markers();
@@ -139,7 +137,9 @@ void dataclass::mousedit(int data_x, int y) {
     const int c0 = std::max(x_2_screenx(data_x), 0);
     const int c1 = std::min(x_2_screenx(data_x + 1), window_columns);
     for (int c = c0; c < c1; ++c) putpixel(c, data[data_x], this_colour);
-    data[data_x] = static_cast<std::uint8_t>(y);
+    // A mirrored marker can sit on row -1, above the window: a row outside the window stores
+    // the nearest row inside it, never the row's low byte.
+    data[data_x] = static_cast<std::uint8_t>(std::clamp(y, 0, window_bottom_row));
     for (int c = c0; c < c1; ++c) putpixel(c, data[data_x], WHITE);
 }
 
@@ -186,7 +186,7 @@ void dataclass::move_horiz_markers() {
         if (std::abs(mouse_y - hmark[i]) < horizontal_grab_reach) thismarker = i;
     if (thismarker == -1) return;
 
-    follow_the_pointer(rubber_line::across, mouse_y, bottom_row);
+    follow_the_pointer(rubber_line::across, mouse_y, window_bottom_row);
 
     hmark[thismarker] = static_cast<std::int16_t>(mouse_y);
     // Mirroring about the zero line makes the two levels shown opposite numbers.

@@ -2,29 +2,29 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "shell/text_dialog.h"
 #include "toolkit/screen_services.h"
 #include "waveform/dataclass.h"
+#include "waveform/file_access.h"
 #include "waveform/record_wfm.h"
-#include "waveform/replace_file.h"
 #include "waveform/wfm_codec.h"
 
 namespace {
 
-// Reads a WFM file into `wave`. A file that cannot be opened, ends inside its head or claims
-// more samples than the store holds changes nothing.
-void read_wfm(dataclass& wave, const char* filename) {
-    std::ifstream in(filename, std::ios::binary);
+// Reads a WFM file into `wave`. A file that cannot be read, ends inside its head or claims
+// more samples than the store holds changes nothing; the result says why.
+std::string read_wfm(dataclass& wave, const char* filename) {
     // No more than a waveform of the greatest length can use: the head, the samples and the 0.
-    std::vector<unsigned char> bytes(wfm_head_size + wfm_max_length + 1);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    const wfm_decoded decoded = decode_wfm(bytes);
-    if (wfm_load_problem(decoded).empty()) take_wfm(wave, decoded.wave);
+    const file_contents file = read_regular_file(filename, wfm_head_size + wfm_max_length + 1);
+    if (!file.problem.empty()) return file.problem;
+    const wfm_decoded decoded = decode_wfm(file.bytes);
+    if (std::string problem = wfm_load_problem(decoded); !problem.empty()) return problem;
+
+    take_wfm(wave, decoded.wave);
+    return {};
 }
 
 }  // namespace
@@ -58,13 +58,16 @@ void dataclass::save() {
     const char* typed = get_string("SAVE WAVEFORM", "Enter file name:", 8, default_name.c_str());
     if (std::strcmp(typed, cancel_sentinel) == 0 || typed[0] == '\0') return;
     std::snprintf(file_name, sizeof file_name, "%s.wfm", typed);
-    if (!replace_file(file_name, encode_wfm(as_wfm(*this)))) report_on_help_line((std::string("Could not write ") + file_name).c_str());
+    std::string why;
+    if (!replace_file(file_name, encode_wfm(as_wfm(*this)), why)) report_on_help_line((std::string("Could not write ") + file_name).c_str());
 }
 
 void dataclass::load(const char* filename) {
     std::snprintf(file_name, sizeof file_name, "%s", filename);
-    read_wfm(*this, filename);
+    const std::string problem = read_wfm(*this, filename);
     zoom = 1.0f;
     start = 0;
     while (x_2_screenx(vmark[2]) > 640 && screenx_2_x(640) < 16350) zoom *= 2;
+    // The name has changed all the same: the next Save offers it, so the user must know.
+    if (!problem.empty()) report_on_help_line(("Could not load " + std::string(filename) + ": " + problem).c_str());
 }

@@ -2,12 +2,12 @@
 #include <cmath>
 
 #include "waveform/dataclass.h"
+#include "waveform/window_geometry.h"
 
 namespace {
 
 constexpr float closest_zoom = 0.015625f;   // 64 columns per sample
 constexpr float widest_zoom = 64.0f;        // 64 samples per column
-constexpr int window_columns = 625;
 
 }  // namespace
 

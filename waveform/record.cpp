@@ -14,6 +14,6 @@ int dataclass::screenx_2_x(int x) const {
     return static_cast<int>(std::floor(static_cast<double>(x) * static_cast<double>(zoom) + start));
 }
 
-void dataclass::clear(int start, int end) {
-    if (start <= end) std::fill(data + start, data + end + 1, std::uint8_t{127});
+void dataclass::clear(int first, int last) {
+    if (first <= last) std::fill(data + first, data + last + 1, std::uint8_t{127});
 }

@@ -1,9 +1,8 @@
 #include "waveform/scratch_store.h"
 
 #include <algorithm>
-#include <fstream>
 
-#include "waveform/replace_file.h"
+#include "waveform/file_access.h"
 
 namespace {
 scratch_in_memory* active = nullptr;
@@ -19,12 +18,9 @@ std::optional<std::vector<unsigned char>> read_scratch(const char* name, std::si
         const auto& bytes = found->second;
         return std::vector<unsigned char>(bytes.begin(), bytes.begin() + static_cast<long>(std::min(limit, bytes.size())));
     }
-    std::ifstream in(name, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<unsigned char> bytes(limit);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(limit));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return bytes;
+    file_contents file = read_regular_file(name, limit);
+    if (!file.problem.empty()) return std::nullopt;
+    return std::move(file.bytes);
 }
 
 bool write_scratch(const char* name, std::span<const unsigned char> bytes, std::string& why) {
@@ -32,7 +28,5 @@ bool write_scratch(const char* name, std::span<const unsigned char> bytes, std::
         active->files[name].assign(bytes.begin(), bytes.end());
         return true;
     }
-    if (replace_file(name, {bytes.begin(), bytes.end()})) return true;
-    why = "cannot be replaced";
-    return false;
+    return replace_file(name, bytes, why);
 }

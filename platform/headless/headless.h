@@ -50,6 +50,8 @@ struct run_options {
 
 // How many events of the running script have been taken so far.
 size_t events_taken();
+// The file name the program last gave the host to show, empty before it gave one.
+const std::string& shown_file_name();
 
 using program_main = int (*)(int, char**);
 run_result run(program_main program, const std::vector<std::string>& args, const script& input,

@@ -20,6 +20,7 @@ long keyboard_only_polls = 0;
 run_options current_options;
 void (*close_handler)() = nullptr;
 int buttons_down = 0;
+std::string file_name_shown;
 
 event make(event::kind what, int x = 0, int y = 0, int code = 0) {
     event e;
@@ -77,6 +78,7 @@ script& script::wait_for(std::function<bool()> condition, std::string descriptio
 }
 
 size_t events_taken() { return next_event; }
+const std::string& shown_file_name() { return file_name_shown; }
 
 run_result run(program_main program, const std::vector<std::string>& args, const script& input,
                const run_options& options) {
@@ -87,6 +89,7 @@ run_result run(program_main program, const std::vector<std::string>& args, const
     current_options = options;
     close_handler = nullptr;
     buttons_down = 0;
+    file_name_shown.clear();
     mouse_driver_power_on();
     console_clear_keys();
 
@@ -107,7 +110,9 @@ run_result run(program_main program, const std::vector<std::string>& args, const
     }
     std::fflush(stdout);
     closegraph();
+    // Graphics started outside a run, as some tests do, start as they would by default.
     events = nullptr;
+    current_options = {};
     return result;
 }
 
@@ -149,6 +154,8 @@ void host_pump(poll_kind kind) {
     ++next_event;
     apply(e);
 }
+
+void host_show_file_name(const char* file_name) { file_name_shown = file_name; }
 
 int host_terminal_key() {
     if (events && next_event < events->size() && (*events)[next_event].what == event::key)

@@ -1,37 +1,40 @@
 #include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>
+#include <langinfo.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "platform/mouse_driver.h"
-#include "platform/sdl/frame_texture.h"
+#include "platform/sdl/code_page_437.h"
+#include "platform/sdl/frame_view.h"
+#include "platform/sdl/sdl_events.h"
+#include "platform/sdl/signal_relay.h"
 
 namespace {
 
-// A poll that finds nothing new sleeps on the event queue at most this long; any event ends the
-// sleep at once, so input is never delayed by it. Each wake-up of an idle program costs about
-// 0.1 ms of a virtual machine's core, so this keeps such a program well under 2% of one.
-constexpr int idle_wait_ms = 10;
-
 SDL_Window* window = nullptr;
-SDL_Renderer* renderer = nullptr;
-SDL_Texture* texture = nullptr;
+std::optional<frame_view> view;
+std::optional<signal_relay> signals;
+sdl_input input;
 void (*close_handler)() = nullptr;
 Uint32 frame_interval_ms = 17;
 Uint32 last_shown = 0;
-bool frame_pending = false;  // the window does not show the current frame yet
+changed_region unshown;  // drawn, and not yet in the window
 bool cursor_shown = false;
-int held_buttons = 0;
 poll_kind last_poll = poll_kind::mouse;
+bool keyboard_read = false;  // the program tested the keyboard since the last wait
 
 // The largest whole factor by which the frame fits the display's usable area, leaving room for
 // the window's frame.
@@ -49,93 +52,71 @@ bool display_missing() {
     return invisible && !SDL_getenv("SDL_VIDEODRIVER");
 }
 
-// Shows the frame when it, or the cursor's visibility, changed and the display is ready for
-// another frame. Returns how long the next wait on the queue may last.
+// Xlib converts a UTF-8 title only while the character type is UTF-8; in the C locale the
+// title would never reach the window. The program keeps the locale it has; for as long as this
+// lives, the character type is the user's where that is UTF-8, else C.UTF-8.
+class utf8_character_type {
+public:
+    utf8_character_type() : saved(std::setlocale(LC_CTYPE, nullptr)) {
+        const char* chosen = std::setlocale(LC_CTYPE, "");
+        if (!chosen || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
+    ~utf8_character_type() { std::setlocale(LC_CTYPE, saved.c_str()); }
+    utf8_character_type(const utf8_character_type&) = delete;
+    utf8_character_type& operator=(const utf8_character_type&) = delete;
+
+private:
+    std::string saved;
+};
+
+// The window's own surface, unless the user asked for a renderer.
+frame_view::path wanted_path() {
+    const char* renderer = SDL_getenv("PULSORA_RENDERER");
+    const bool asked = (renderer && std::strcmp(renderer, "gpu") == 0) || SDL_getenv("SDL_RENDER_DRIVER");
+    return asked ? frame_view::path::renderer : frame_view::path::window_surface;
+}
+
+// Shows what was drawn, and the cursor's visibility, once the display is ready for another
+// frame. Returns how long the next wait for an event may last: without limit (-1) unless a
+// frame waits for its turn.
 int show_frame() {
-    frame_pending = graphics_take_changed() || frame_pending || mouse_driver_cursor_visible() != cursor_shown;
-    if (!frame_pending) return idle_wait_ms;
+    const changed_region drawn = graphics_take_changed();
+    for (const screen_rect& part : drawn.rects()) unshown.add(part);
+    const bool cursor_changed = mouse_driver_cursor_visible() != cursor_shown;
+    if (unshown.empty() && !view->needs_repaint() && !cursor_changed) return -1;
     const Uint32 since = SDL_GetTicks() - last_shown;
-    if (since < frame_interval_ms) return std::min(static_cast<int>(frame_interval_ms - since), idle_wait_ms);
-    upload_frame(texture, graphics_frame());
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
-    cursor_shown = mouse_driver_cursor_visible();
-    SDL_ShowCursor(cursor_shown ? SDL_ENABLE : SDL_DISABLE);
+    if (since < frame_interval_ms) return static_cast<int>(frame_interval_ms - since);
+    view->show(graphics_frame(), unshown);
+    unshown = {};
+    if (cursor_changed) {
+        cursor_shown = !cursor_shown;
+        SDL_ShowCursor(cursor_shown ? SDL_ENABLE : SDL_DISABLE);
+    }
     last_shown = SDL_GetTicks();
-    frame_pending = false;
-    return idle_wait_ms;
-}
-
-int button_bit(Uint8 button) {
-    switch (button) {
-    case SDL_BUTTON_LEFT: return 1;
-    case SDL_BUTTON_RIGHT: return 2;
-    case SDL_BUTTON_MIDDLE: return 4;
-    default: return 0;
-    }
-}
-
-// Every press and release goes to the driver, which queues the changes, so a click shorter than
-// one poll is still seen. The renderer has already mapped the position to frame pixels.
-void button_changed(const SDL_MouseButtonEvent& b) {
-    mouse_driver_input_move(b.x, b.y);
-    if (b.state == SDL_PRESSED) held_buttons |= button_bit(b.button);
-    else held_buttons &= ~button_bit(b.button);
-    // Held buttons keep the pointer ours, so a drag that leaves the window still ends.
-    SDL_CaptureMouse(held_buttons ? SDL_TRUE : SDL_FALSE);
-    mouse_driver_input_buttons(held_buttons);
-}
-
-// Printable characters arrive as text; this handles the keys that have no text.
-void key_down(SDL_Keycode key) {
-    switch (key) {
-    case SDLK_BACKSPACE: console_input_key(8); return;
-    case SDLK_RETURN: case SDLK_KP_ENTER: console_input_key(13); return;
-    case SDLK_ESCAPE: console_input_key(27); return;
-    case SDLK_TAB: console_input_key(9); return;
-    default: break;
-    }
-    int scan = 0;
-    switch (key) {
-    case SDLK_LEFT: scan = 75; break;
-    case SDLK_RIGHT: scan = 77; break;
-    case SDLK_UP: scan = 72; break;
-    case SDLK_DOWN: scan = 80; break;
-    case SDLK_HOME: scan = 71; break;
-    case SDLK_END: scan = 79; break;
-    case SDLK_PAGEUP: scan = 73; break;
-    case SDLK_PAGEDOWN: scan = 81; break;
-    case SDLK_INSERT: scan = 82; break;
-    case SDLK_DELETE: scan = 83; break;
-    default:
-        if (key >= SDLK_F1 && key <= SDLK_F10) scan = 59 + (key - SDLK_F1);
-    }
-    if (scan == 0) return;
-    console_input_key(0);
-    console_input_key(scan);
-}
-
-void text_typed(const char* text) {
-    for (const char* c = text; *c; ++c)
-        if (*c >= ' ' && *c < 127) console_input_key(*c);
+    return -1;
 }
 
 void handle(const SDL_Event& e) {
-    switch (e.type) {
-    case SDL_QUIT:
+    switch (input.deliver(e, view->pointer_mapping())) {
+    case event_effect::close:
         if (close_handler) close_handler();
         host_exit(0);
-    case SDL_MOUSEMOTION: mouse_driver_input_move(e.motion.x, e.motion.y); break;
-    case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: button_changed(e.button); break;
-    case SDL_TEXTINPUT: text_typed(e.text.text); break;
-    case SDL_KEYDOWN: key_down(e.key.keysym.sym); break;
-    case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            frame_pending = true;
-        break;
-    default: break;
+    case event_effect::repaint: view->window_changed(); break;
+    case event_effect::buttons_changed: SDL_CaptureMouse(input.buttons_held() ? SDL_TRUE : SDL_FALSE); break;
+    case event_effect::none: break;
     }
+}
+
+// A view of the frame by the path asked for, or else by the other.
+bool open_view(std::string& error) {
+    const frame_view::path first = wanted_path();
+    view.emplace(window, first);
+    if (view->ready()) return true;
+    error = view->error();
+    if (first != frame_view::path::window_surface) return false;
+    view.emplace(window, frame_view::path::renderer);
+    if (!view->ready()) error += "; " + view->error();
+    return view->ready();
 }
 
 }  // namespace
@@ -144,10 +125,16 @@ bool host_open(std::string& error) {
     // An editor window, not a game: the screen saver and the compositor carry on.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The window's surface is plain memory sent to the display, not a GL texture: without a GPU
+    // behind GL that costs several times the memory and the CPU. The user's setting still wins.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    signals.emplace();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
+        signals.reset();
         return false;
     }
+    signals->relay();
     if (display_missing()) {
         error = "No available video device";
         host_close();
@@ -156,36 +143,28 @@ bool host_open(std::string& error) {
     const int scale = window_scale();
     window = SDL_CreateWindow("Pulsora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen_width * scale,
                               screen_height * scale, SDL_WINDOW_RESIZABLE);
-    renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-    texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                           screen_width, screen_height)
-                       : nullptr;
-    if (!texture) {
-        error = SDL_GetError();
+    if (!window || !open_view(error)) {
+        if (!window) error = SDL_GetError();
         host_close();
         return false;
     }
-    // Letterboxes the frame, and maps pointer positions in events back to frame pixels.
-    SDL_RenderSetLogicalSize(renderer, screen_width, screen_height);
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
         frame_interval_ms = static_cast<Uint32>((1000 + mode.refresh_rate - 1) / mode.refresh_rate);
     SDL_ShowCursor(SDL_DISABLE);
     cursor_shown = false;
-    held_buttons = 0;
+    input = {};
+    unshown = {};
     SDL_StartTextInput();
-    frame_pending = true;
     return true;
 }
 
 void host_close() {
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
+    view.reset();
     if (window) SDL_DestroyWindow(window);
-    texture = nullptr;
-    renderer = nullptr;
     window = nullptr;
     SDL_Quit();
+    signals.reset();
 }
 
 void host_pump(poll_kind kind) {
@@ -195,12 +174,28 @@ void host_pump(poll_kind kind) {
     // the wake-ups of an idle program. A loop that reads the keyboard alone still waits here.
     const bool same_pass = kind == poll_kind::keyboard && last_poll == poll_kind::mouse;
     last_poll = kind;
+    if (kind == poll_kind::keyboard) keyboard_read = true;
     if (same_pass) return;
-    const int wait_ms = show_frame();
+    // Nothing on the screen can change until an event arrives, so a poll that finds nothing
+    // sleeps until one does; only a frame that waits for its turn limits the sleep. Input
+    // already delivered and not yet read must not wait for more: the release of a click that
+    // came with its press, or the rest of several keys that came at once, for a program that
+    // reads keys (keys it does not read, as on the intro screen, wake nothing).
+    const bool input_unread = mouse_driver_changes_waiting() || (keyboard_read && console_keys_waiting());
+    keyboard_read = false;
+    const int frame_wait_ms = show_frame();
+    const int wait_ms = input_unread ? 0 : frame_wait_ms;
     SDL_Event e;
     if (!SDL_WaitEventTimeout(&e, wait_ms)) return;
     do handle(e);
     while (SDL_PollEvent(&e));
+}
+
+void host_show_file_name(const char* file_name) {
+    if (!window) return;
+    // The program's text is in the PC's code page; the title takes UTF-8. "\xE2\x80\x94" is an em dash.
+    const utf8_character_type utf8;
+    SDL_SetWindowTitle(window, (utf8_from_cp437(file_name) + " \xE2\x80\x94 Pulsora").c_str());
 }
 
 int host_terminal_key() {

@@ -6,7 +6,6 @@
 
 #include "platform/graphics.h"
 #include "tests/support/harness.h"
-#include "toolkit/button.h"
 #include "toolkit/initgfx.h"
 #include "toolkit/mymouse.h"
 #include "toolkit/screen_services.h"
@@ -16,8 +15,7 @@ namespace {
 std::function<void()> alone_body;
 
 int run_alone_body(int, char**) {
-    blanked = 0;
-    button::forget_help();
+    reset_help_line();
     init_graphics();
     mouse_control(0, &mouse_x, &mouse_y, &mouse_button);
     show_cursor();

@@ -9,21 +9,27 @@
 
 #include "platform/font8x8.h"
 #include "platform/headless/png_file.h"
+#include "shell/command_panel.h"
 #include "shell/pulsora.h"
 
 namespace fs = std::filesystem;
 
-scratch_directory::scratch_directory() : previous(fs::current_path()) {
+temporary_directory::temporary_directory() {
     std::string pattern = (fs::temp_directory_path() / "pulsora-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch directory");
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
     dir = pattern;
-    fs::current_path(dir);
 }
+
+temporary_directory::~temporary_directory() {
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+}
+
+scratch_directory::scratch_directory() : previous(fs::current_path()) { fs::current_path(dir.path()); }
 
 scratch_directory::~scratch_directory() {
     std::error_code ignored;
     fs::current_path(previous, ignored);
-    fs::remove_all(dir, ignored);
 }
 
 headless::run_result run_pulsora(const std::vector<std::string>& args, const headless::script& input,
@@ -38,7 +44,8 @@ headless::script past_intro() {
 }
 
 headless::script& press_command(headless::script& s, int index) {
-    return s.click(3 + 64 * (index % 10) + 28, 377 + 31 * (index / 10) + 11);
+    const button_face f = command_face(index);
+    return s.click(f.x + f.l / 2, f.y + f.h / 2);
 }
 
 int pixel(int x, int y) { return graphics_frame()[y][x]; }
@@ -57,6 +64,20 @@ bool shows_text(int x, int y, const std::string& text, int colour) {
     return true;
 }
 
+bool reads_text(int x, int y, const std::string& text, int colour) {
+    for (size_t i = 0; i <= text.size(); ++i) {
+        const auto* glyph = font8x8[i < text.size() ? static_cast<unsigned char>(text[i]) : ' '];
+        for (int r = 0; r < 8; ++r)
+            for (int b = 0; b < 8; ++b) {
+                const int px = x + 8 * static_cast<int>(i) + b, py = y + r;
+                if (px < 0 || px >= screen_width || py < 0 || py >= screen_height) continue;
+                const bool set = glyph[r] & (0x80 >> b);
+                if ((pixel(px, py) == colour) != set) return false;
+            }
+    }
+    return true;
+}
+
 int count_colour(int left, int top, int right, int bottom, int colour) {
     int n = 0;
     for (int y = top; y <= bottom; ++y)
@@ -66,7 +87,7 @@ int count_colour(int left, int top, int right, int bottom, int colour) {
 
 void expect_frame_matches_golden(const std::string& name) {
     const std::string golden = std::string(PULSORA_GOLDEN_DIR) + "/" + name + ".png";
-    const std::string actual = std::string(PULSORA_GOLDEN_DIR) + "/" + name + "-actual.png";
+    const std::string actual = std::string(PULSORA_ACTUAL_DIR) + "/" + name + "-actual.png";
     const indexed_image now = current_frame_image();
     indexed_image expected;
     std::string error;

@@ -1,0 +1,185 @@
+// The real program in its window, over SDL's memory-only video driver and under a virtual X
+// server: SIGTERM and SIGHUP end it as the close button does, with status 0 and the final
+// waveform in the undo file, also while it sleeps waiting for input.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/harness.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// True once the process has a handler for the signal: before that, the signal would kill it.
+bool catches(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1) != 0;
+    return false;
+}
+
+// Waits for the child to end; kills it and returns -1 if it takes longer than `limit`.
+int wait_for_exit(pid_t pid, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > end) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    return status;
+}
+
+// Starts the program in the scratch directory with these variables set (an empty value unsets).
+pid_t start_program(const std::vector<std::pair<const char*, std::string>>& environment) {
+    // Under the leak checker of a sanitized build, what the system's D-Bus library keeps to
+    // the end is not the program's to free.
+    std::ofstream("leaks.supp") << "leak:libdbus-1.so\n";
+    const pid_t child = fork();
+    if (child != 0) return child;
+    setenv("LSAN_OPTIONS", "suppressions=leaks.supp", 1);
+    for (const auto& [name, value] : environment) {
+        if (value.empty()) unsetenv(name);
+        else setenv(name, value.c_str(), 1);
+    }
+    if (!freopen("output.txt", "w", stdout) || !freopen("errors.txt", "w", stderr)) _exit(126);
+    execl(PULSORA_PROGRAM, "pulsora", static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+// Sends the signal once the program has a handler for it and has come to rest, and checks the
+// way it ends.
+void expect_signal_ends_it_like_the_close_button(pid_t child, int signal) {
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (!catches(child, signal) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(catches(child, signal)) << "the program never took the signal in hand";
+    // By now it waits on the intro screen, asleep until an event.
+    std::this_thread::sleep_for(300ms);
+    kill(child, signal);
+    const int status = wait_for_exit(child, 10s);
+    ASSERT_NE(status, -1) << "still running 10 s after the signal";
+    const std::vector<unsigned char> errors = read_file_bytes("errors.txt");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "status " << status << "; stderr: " << std::string(errors.begin(), errors.end());
+    std::error_code missing;
+    EXPECT_GT(std::filesystem::file_size("pulundo.tmp", missing), 0u) << "no undo file";
+}
+
+TEST(window_smoke, a_signal_at_rest_ends_the_program_like_the_close_button) {
+    struct case_ {
+        const char* renderer;  // the default way of showing the frame, or the renderer
+        int signal;
+    };
+    for (const case_ c : {case_{"", SIGTERM}, case_{"gpu", SIGTERM}, case_{"", SIGHUP}}) {
+        SCOPED_TRACE(std::string("PULSORA_RENDERER=") + c.renderer + ", signal " + std::to_string(c.signal));
+        scratch_directory dir;
+        const pid_t child = start_program({{"SDL_VIDEODRIVER", "dummy"}, {"PULSORA_RENDERER", c.renderer},
+                                           {"SDL_RENDER_DRIVER", ""}});
+        ASSERT_GE(child, 0);
+        expect_signal_ends_it_like_the_close_button(child, c.signal);
+    }
+}
+
+// What a command prints, less its last newline.
+std::string output_of(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        pclose(pipe);
+    }
+    if (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+
+// A virtual X server on a display it finds free, for the life of the object.
+class virtual_x_server {
+public:
+    virtual_x_server() {
+        int report[2];
+        if (pipe(report) != 0) return;
+        server = fork();
+        if (server == 0) {
+            close(report[0]);
+            const std::string fd = std::to_string(report[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(report[1]);
+        char number[16] = {};
+        const ssize_t got = server > 0 ? read(report[0], number, sizeof number - 1) : 0;
+        close(report[0]);
+        if (got > 0) display = ":" + std::string(number, static_cast<size_t>(got) - (number[got - 1] == '\n'));
+    }
+    ~virtual_x_server() {
+        if (server <= 0) return;
+        kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
+    }
+    virtual_x_server(const virtual_x_server&) = delete;
+    virtual_x_server& operator=(const virtual_x_server&) = delete;
+    std::string display;  // empty if the server did not start
+
+private:
+    pid_t server = -1;
+};
+
+// A click whose press and release reach the window together passes the intro screen with no
+// further input, and the window's title names the file from the main screen's first pass on.
+TEST(window_smoke, under_a_virtual_x_server_clicks_and_keys_reach_the_program_and_the_title_follows_the_file) {
+    if (output_of("command -v Xvfb && command -v xdotool").empty()) GTEST_SKIP() << "needs Xvfb and xdotool";
+    scratch_directory dir;
+    const virtual_x_server x;
+    ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
+    setenv("DISPLAY", x.display.c_str(), 1);
+    const pid_t child = start_program({{"DISPLAY", x.display}, {"SDL_VIDEODRIVER", ""}, {"PULSORA_RENDERER", ""},
+                                       {"SDL_RENDER_DRIVER", ""}});
+    ASSERT_GE(child, 0);
+    const std::string window = output_of("timeout 10 xdotool search --sync --onlyvisible --pid " + std::to_string(child));
+    ASSERT_FALSE(window.empty()) << "no window appeared";
+    EXPECT_EQ(output_of("xdotool getwindowname " + window), "Pulsora");
+    output_of("xdotool mousemove --window " + window + " 320 200 click 1");
+    const auto title_becomes = [&](const std::string& wanted) {
+        std::string title;
+        for (const auto end = std::chrono::steady_clock::now() + 5s;
+             title != wanted && std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(20ms))
+            title = output_of("xdotool getwindowname " + window);
+        return title;
+    };
+    EXPECT_EQ(title_becomes("DEFAULT.WFM \xE2\x80\x94 Pulsora"), "DEFAULT.WFM \xE2\x80\x94 Pulsora");
+
+    // Save wave, keeping the header, as AB and e acute: the offered name DEFAULT is rubbed out
+    // with Backspace and Ctrl+H. Keys sent without a pause reach the window together, and the
+    // dialog, which takes one key a pass, must still get every one without further input.
+    // The pauses give each dialog ample time to open; keys sent before it would be thrown away.
+    output_of("xdotool mousemove --window " + window + " 95 450 click 1");
+    std::this_thread::sleep_for(2s);
+    output_of("xdotool key Return");
+    std::this_thread::sleep_for(2s);
+    output_of("xdotool key --delay 0 BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace ctrl+h");
+    output_of("xdotool type --delay 0 AB");
+    // Typed text outside ASCII arrives in the PC's code page: e acute is 130, and the title
+    // shows it as the character again.
+    output_of("xdotool type \xC3\xA9");
+    output_of("xdotool key Return");
+    EXPECT_EQ(title_becomes("AB\xC3\xA9.wfm \xE2\x80\x94 Pulsora"), "AB\xC3\xA9.wfm \xE2\x80\x94 Pulsora");
+    EXPECT_TRUE(std::filesystem::exists("AB\x82.wfm"));
+    expect_signal_ends_it_like_the_close_button(child, SIGTERM);
+}
+
+}  // namespace
