@@ -9,12 +9,30 @@
 
 namespace {
 
-int pointer_x = 0, pointer_y = 0;
+// One state of the pointer, as a read reports it.
+struct pointer_state {
+    int x = 0, y = 0, buttons = 0;
+};
+
+pointer_state now;                  // the state after every input so far
+std::deque<pointer_state> unread;   // states not yet reported by a read, oldest first
+pointer_state reported;
 int motion_x = 0, motion_y = 0;
-int buttons_now = 0;        // the state after every input so far
-std::deque<int> unread;     // button states not yet reported by a read, oldest first
-int buttons_reported = 0;
-int visibility = -1;        // the cursor shows only at 0
+int visibility = -1;                // the cursor shows only at 0
+
+// Enough for a long stroke that arrives while the program is busy; past it, further moves
+// only update the newest state, so a stroke keeps its ends and its button changes.
+constexpr std::size_t unread_limit = 1024;
+
+// Every change of position or buttons is read in its turn, so that a press is seen where it
+// happened and a stroke that arrives in one batch keeps its points.
+void record(const pointer_state& state, bool buttons_changed) {
+    if (!buttons_changed && unread.size() >= unread_limit && unread.back().buttons == state.buttons)
+        unread.back() = state;
+    else
+        unread.push_back(state);
+    now = state;
+}
 
 }  // namespace
 
@@ -34,12 +52,12 @@ void mouse_driver_read(int* x, int* y, int* buttons) {
     close_if_signalled();
     host_pump(poll_kind::mouse);
     if (!unread.empty()) {
-        buttons_reported = unread.front();
+        reported = unread.front();
         unread.pop_front();
     }
-    *x = pointer_x;
-    *y = pointer_y;
-    *buttons = buttons_reported;
+    *x = reported.x;
+    *y = reported.y;
+    *buttons = reported.buttons;
 }
 
 void mouse_driver_motion(int* dx, int* dy) {
@@ -55,23 +73,22 @@ bool mouse_driver_cursor_visible() { return visibility == 0; }
 void mouse_driver_input_move(int x, int y) {
     x = std::clamp(x, 0, screen_width - 1);
     y = std::clamp(y, 0, screen_height - 1);
-    motion_x += x - pointer_x;
-    motion_y += y - pointer_y;
-    pointer_x = x;
-    pointer_y = y;
+    if (x == now.x && y == now.y) return;
+    motion_x += x - now.x;
+    motion_y += y - now.y;
+    record({x, y, now.buttons}, false);
 }
 
 void mouse_driver_input_buttons(int buttons) {
-    if (buttons == buttons_now) return;
-    buttons_now = buttons;
-    unread.push_back(buttons);
+    if (buttons == now.buttons) return;
+    record({now.x, now.y, buttons}, true);
 }
 
 bool mouse_driver_changes_waiting() { return !unread.empty(); }
 
 void mouse_driver_power_on() {
-    pointer_x = pointer_y = motion_x = motion_y = 0;
-    buttons_now = buttons_reported = 0;
+    now = reported = {};
+    motion_x = motion_y = 0;
     unread.clear();
     visibility = -1;
 }

@@ -11,11 +11,12 @@ void mouse_driver_motion(int* dx, int* dy);
 void mouse_driver_sensitivity(int horizontal, int vertical, int threshold);
 bool mouse_driver_cursor_visible();
 
-// Input from the host. Button changes queue up, so that a press and its release arriving
-// between two reads are still seen by two reads, one after the other.
+// Input from the host. Changes queue up and each read takes the oldest: a press and its
+// release arriving between two reads are still seen by two reads, each where it happened,
+// and the points of a stroke that arrives at once are read one by one.
 void mouse_driver_input_move(int x, int y);
 void mouse_driver_input_buttons(int buttons);
-// True while button changes wait for a read: the host must not sleep on them.
+// True while changes wait for a read: the host must not sleep on them.
 bool mouse_driver_changes_waiting();
 // Back to the state at program load: pointer at 0, 0, no buttons, cursor hidden.
 void mouse_driver_power_on();

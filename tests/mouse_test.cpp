@@ -50,18 +50,18 @@ TEST(mouse_control, cursor_counter_nests_and_reset_hides) {
     EXPECT_TRUE(mouse_driver_cursor_visible());
 }
 
-TEST(mouse_control, a_click_between_two_polls_is_seen_by_two_polls) {
+TEST(mouse_control, a_click_between_two_polls_is_seen_by_later_polls_in_turn) {
     mouse_driver_power_on();
     mouse_driver_input_move(700, -3);
     mouse_driver_input_buttons(1);
     mouse_driver_input_buttons(0);
     int x, y, b;
-    mouse_control(3, &x, &y, &b);
-    EXPECT_EQ(x, 639);
-    EXPECT_EQ(y, 0);
-    EXPECT_EQ(b, 1);
-    mouse_control(3, &x, &y, &b);
-    EXPECT_EQ(b, 0);
+    for (const int buttons : {0, 1, 0, 0}) {
+        mouse_control(3, &x, &y, &b);
+        EXPECT_EQ(x, 639);
+        EXPECT_EQ(y, 0);
+        EXPECT_EQ(b, buttons);
+    }
 }
 
 TEST(screen_services, box_of_no_size_is_a_7_by_7_square) {

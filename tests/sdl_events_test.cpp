@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,15 @@ protected:
         mouse_driver_read(&m.x, &m.y, &m.buttons);
         return m;
     }
+    // The mouse reads, one after the other, give these states.
+    void expect_reads(std::initializer_list<mouse_sample> expected) {
+        for (const mouse_sample& e : expected) {
+            const mouse_sample m = read_mouse();
+            EXPECT_EQ(m.x, e.x);
+            EXPECT_EQ(m.y, e.y);
+            EXPECT_EQ(m.buttons, e.buttons) << e.x << "," << e.y;
+        }
+    }
 
     sdl_input input;
     letterbox unscaled;
@@ -124,11 +134,19 @@ TEST_F(sdl_events, a_click_inside_one_frame_reaches_two_polls) {
     EXPECT_TRUE(input.buttons_held());
     EXPECT_EQ(input.deliver(button_event(SDL_BUTTON_LEFT, false, 101, 50), unscaled), event_effect::buttons_changed);
     EXPECT_FALSE(input.buttons_held());
-    const mouse_sample pressed = read_mouse(), released = read_mouse();
-    EXPECT_EQ(pressed.buttons, 1);
-    EXPECT_EQ(released.buttons, 0);
-    EXPECT_EQ(released.x, 101);
-    EXPECT_EQ(released.y, 50);
+    // The pointer arrives, is pressed, moves a pixel and is released: four reads, in turn.
+    expect_reads({{100, 50, 0}, {100, 50, 1}, {101, 50, 1}, {101, 50, 0}});
+}
+
+// A stroke whose events all arrive before the program reads: each read takes the next point,
+// so the press is seen where it happened and no point of the stroke is skipped.
+TEST_F(sdl_events, a_stroke_that_arrives_at_once_is_read_point_by_point) {
+    input.deliver(motion_event(150, 50), unscaled);
+    input.deliver(button_event(SDL_BUTTON_LEFT, true, 150, 50), unscaled);
+    input.deliver(motion_event(200, 75), unscaled);
+    input.deliver(motion_event(250, 30), unscaled);
+    input.deliver(button_event(SDL_BUTTON_LEFT, false, 250, 30), unscaled);
+    expect_reads({{150, 50, 0}, {150, 50, 1}, {200, 75, 1}, {250, 30, 1}, {250, 30, 0}, {250, 30, 0}});
 }
 
 TEST_F(sdl_events, buttons_are_counted_each_on_its_own_bit) {
