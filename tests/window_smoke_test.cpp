@@ -66,13 +66,18 @@ pid_t start_program(const std::vector<std::pair<const char*, std::string>>& envi
     _exit(127);
 }
 
-// Sends the signal once the program has a handler for it and has come to rest, and checks the
-// way it ends.
+// Sends the signal once the window host has started, and checks the way it ends. The program
+// takes SIGTERM and SIGHUP in hand first thing, but lets SIGTERM go back to its default while
+// SDL starts, for SDL to put in its own handler; SDL's handler for SIGINT comes with it, so
+// both caught means that moment is over and any signal now ends the program like the close
+// button.
 void expect_signal_ends_it_like_the_close_button(pid_t child, int signal) {
+    const auto started = [&] { return catches(child, signal) && catches(child, SIGINT); };
     const auto end = std::chrono::steady_clock::now() + 10s;
-    while (!catches(child, signal) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
-    EXPECT_TRUE(catches(child, signal)) << "the program never took the signal in hand";
-    // By now it waits on the intro screen, asleep until an event.
+    while (!started() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(started()) << "the program never took the signal in hand";
+    // Most likely by then it waits on the intro screen, asleep until an event; it must end
+    // alike if not yet.
     std::this_thread::sleep_for(300ms);
     kill(child, signal);
     const int status = wait_for_exit(child, 10s);
