@@ -26,6 +26,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Tests `holds` every 10 ms until it is true or ten seconds have passed; whether it came true.
+template <typename condition>
+bool comes_true(condition holds) {
+    for (const auto end = std::chrono::steady_clock::now() + 10s; !holds();) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
 // True once the process has a handler for the signal: before that, the signal would kill it.
 bool catches(pid_t pid, int signal) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -34,19 +44,13 @@ bool catches(pid_t pid, int signal) {
     return false;
 }
 
-// Waits for the child to end; kills it and returns -1 if it takes longer than `limit`.
-int wait_for_exit(pid_t pid, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
+// Waits for the child to end; kills it and returns -1 if it takes longer than ten seconds.
+int wait_for_exit(pid_t pid) {
     int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > end) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(10ms);
-    }
-    return status;
+    if (comes_true([&] { return waitpid(pid, &status, WNOHANG) != 0; })) return status;
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
 }
 
 // Starts the program in the scratch directory with these variables set (an empty value unsets).
@@ -73,14 +77,12 @@ pid_t start_program(const std::vector<std::pair<const char*, std::string>>& envi
 // button.
 void expect_signal_ends_it_like_the_close_button(pid_t child, int signal) {
     const auto started = [&] { return catches(child, signal) && catches(child, SIGINT); };
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    while (!started() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
-    EXPECT_TRUE(started()) << "the program never took the signal in hand";
+    EXPECT_TRUE(comes_true(started)) << "the program never took the signal in hand";
     // Most likely by then it waits on the intro screen, asleep until an event; it must end
     // alike if not yet.
     std::this_thread::sleep_for(300ms);
     kill(child, signal);
-    const int status = wait_for_exit(child, 10s);
+    const int status = wait_for_exit(child);
     ASSERT_NE(status, -1) << "still running 10 s after the signal";
     const std::vector<unsigned char> errors = read_file_bytes("errors.txt");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
@@ -178,16 +180,6 @@ int window_pixel(const std::string& window, int x, int y) {
     return -1;
 }
 
-// Waits up to ten seconds for the window to show what `shown` looks for; true once it does.
-template <typename condition>
-bool window_comes_to_show(condition shown) {
-    for (const auto end = std::chrono::steady_clock::now() + 10s; !shown();) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
-
 // A click whose press and release reach the window together passes the intro screen with no
 // further input, and the window's title names the file from the main screen's first pass on.
 TEST(window_smoke, under_a_virtual_x_server_clicks_and_keys_reach_the_program_and_the_title_follows_the_file) {
@@ -204,14 +196,10 @@ TEST(window_smoke, under_a_virtual_x_server_clicks_and_keys_reach_the_program_an
     ASSERT_FALSE(window.empty()) << "no window appeared";
     EXPECT_EQ(output_of("xdotool getwindowname " + window), "Pulsora");
     output_of("xdotool mousemove --window " + window + " 320 200 click 1");
-    const auto title_becomes = [&](const std::string& wanted) {
-        std::string title;
-        for (const auto end = std::chrono::steady_clock::now() + 5s;
-             title != wanted && std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(20ms))
-            title = output_of("xdotool getwindowname " + window);
-        return title;
+    const auto title_is = [&](const std::string& wanted) {
+        return comes_true([&] { return output_of("xdotool getwindowname " + window) == wanted; });
     };
-    EXPECT_EQ(title_becomes("DEFAULT.WFM \xE2\x80\x94 Pulsora"), "DEFAULT.WFM \xE2\x80\x94 Pulsora");
+    EXPECT_TRUE(title_is("DEFAULT.WFM \xE2\x80\x94 Pulsora")) << output_of("xdotool getwindowname " + window);
 
     // Save wave, keeping the header, as AB and e acute: the offered name DEFAULT is rubbed out
     // with Backspace and Ctrl+H. Keys sent without a pause reach the window together, and the
@@ -220,10 +208,10 @@ TEST(window_smoke, under_a_virtual_x_server_clicks_and_keys_reach_the_program_an
     // shows the dialog's box: the header question's wide one, then the file name's narrow one.
     const int wide_box = text_dialog_left(57), narrow_box = text_dialog_left(8);
     output_of("xdotool mousemove --window " + window + " 95 450 click 1");
-    EXPECT_TRUE(window_comes_to_show([&] { return window_pixel(window, wide_box, 32) == CYAN; }))
+    EXPECT_TRUE(comes_true([&] { return window_pixel(window, wide_box, 32) == CYAN; }))
         << "the header question never appeared";
     output_of("xdotool key Return");
-    EXPECT_TRUE(window_comes_to_show([&] {
+    EXPECT_TRUE(comes_true([&] {
         return window_pixel(window, narrow_box, 32) == CYAN && window_pixel(window, wide_box, 32) != CYAN;
     })) << "the file name dialog never appeared";
     output_of("xdotool key --delay 0 BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace ctrl+h");
@@ -232,7 +220,7 @@ TEST(window_smoke, under_a_virtual_x_server_clicks_and_keys_reach_the_program_an
     // shows it as the character again.
     output_of("xdotool type \xC3\xA9");
     output_of("xdotool key Return");
-    EXPECT_EQ(title_becomes("AB\xC3\xA9.wfm \xE2\x80\x94 Pulsora"), "AB\xC3\xA9.wfm \xE2\x80\x94 Pulsora");
+    EXPECT_TRUE(title_is("AB\xC3\xA9.wfm \xE2\x80\x94 Pulsora")) << output_of("xdotool getwindowname " + window);
     EXPECT_TRUE(std::filesystem::exists("AB\x82.wfm"));
     expect_signal_ends_it_like_the_close_button(child, SIGTERM);
 }
