@@ -30,7 +30,8 @@ dataclass* the_waveform = nullptr;  // for the window's close button and the sig
 // after, so a failure is told on standard error, where it can still be read.
 void write_final_undo(const dataclass& data) {
     std::string why;
-    if (!write_undo_snapshot(data, why)) std::fprintf(stderr, "pulsora: could not write pulundo.tmp: %s\n", why.c_str());
+    if (!write_undo_snapshot(data, why))
+        std::fprintf(stderr, "pulsora: could not write pulundo.tmp: %s\n", why.c_str());
 }
 
 void close_window() {
