@@ -14,7 +14,6 @@ extern "C" void note_signal(int) { signalled = 1; }
 close_request_handler::close_request_handler(void (*handler)()) {
     close_handler = handler;
     signalled = 0;
-    host_on_close(handler);
     struct sigaction noting {};
     noting.sa_handler = note_signal;
     sigemptyset(&noting.sa_mask);
@@ -26,13 +25,16 @@ close_request_handler::close_request_handler(void (*handler)()) {
 close_request_handler::~close_request_handler() {
     sigaction(SIGHUP, &previous_hangup, nullptr);
     sigaction(SIGTERM, &previous_terminate, nullptr);
-    host_on_close(nullptr);
     close_handler = nullptr;
+}
+
+void close_on_request() {
+    if (close_handler) close_handler();
+    host_exit(0);
 }
 
 void close_if_signalled() {
     if (!signalled) return;
     signalled = 0;
-    if (close_handler) close_handler();
-    host_exit(0);
+    close_on_request();
 }

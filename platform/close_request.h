@@ -18,5 +18,8 @@ private:
     struct sigaction previous_hangup {}, previous_terminate {};
 };
 
-// Called by the polls: runs the handler and ends the program once one of the signals has come.
+// What closing does, whoever asks: runs the handler, if one lives, and ends the program with
+// status 0. The hosts call it for the window's close button.
+[[noreturn]] void close_on_request();
+// Called by the polls: closes once one of the signals has come.
 void close_if_signalled();

@@ -30,7 +30,8 @@ void plot(int x, int y, int color) {
 
 // Records the part of a box, given by any two opposite corners, that lies on the screen.
 void mark_changed(long long x1, long long y1, long long x2, long long y2) {
-    const long long left = std::min(x1, x2), right = std::max(x1, x2), top = std::min(y1, y2), bottom = std::max(y1, y2);
+    const long long left = std::min(x1, x2), right = std::max(x1, x2);
+    const long long top = std::min(y1, y2), bottom = std::max(y1, y2);
     if (right < 0 || bottom < 0 || left >= screen_width || top >= screen_height) return;
     changes.add({clamp_to(left, 0, screen_width - 1), clamp_to(top, 0, screen_height - 1),
                  clamp_to(right, 0, screen_width - 1), clamp_to(bottom, 0, screen_height - 1)});

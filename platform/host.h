@@ -18,5 +18,3 @@ void host_show_file_name(const char* file_name);
 int host_terminal_key();
 // Ends the program with `status`.
 [[noreturn]] void host_exit(int status);
-// What closing the window does; without a handler it ends the program with status 0.
-void host_on_close(void (*handler)());

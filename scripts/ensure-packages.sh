@@ -1,8 +1,9 @@
 # Sourced by the build scripts: installs the Debian packages the build needs (and any named in
-# extra_packages), or says how. Xvfb and xdotool let a test drive the real window.
+# extra_packages), or says how. Xvfb, xdotool and xwd (x11-apps) let a test drive and read the
+# real window.
 pulsora_packages="cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev
   libcli11-dev libsndfile1-dev nlohmann-json3-dev libkissfft-dev libmuparser-dev help2man sox
-  desktop-file-utils man-db lintian dpkg-dev file xvfb xdotool ${extra_packages:-}"
+  desktop-file-utils man-db lintian dpkg-dev file xvfb xdotool x11-apps ${extra_packages:-}"
 missing=""
 for p in $pulsora_packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

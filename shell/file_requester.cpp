@@ -38,14 +38,14 @@ void draw_frame(button* buttons) {
     setcolor(RED);
     outtextxy(140, 16, "Select a file to load");
 
-    struct { int x, y; const char *label, *help; } const specs[] = {
+    struct { int x, y; const char *label, *help; } const faces[] = {
         {220, 36, "    Up", "Scroll to previous file"},
         {220, 118, "  Down", "Scroll to next file"},
         {220, 166, "  Load", "Load highlighted file"},
         {290, 166, "Cancel", "Don't load anything"},
     };
     for (int i = 0; i < 4; ++i) {
-        buttons[i].setup(specs[i].x, specs[i].y, 52, 20, 1, 0, LIGHTCYAN, CYAN, BLUE, specs[i].label, specs[i].help);
+        buttons[i].setup(faces[i].x, faces[i].y, 52, 20, 1, 0, LIGHTCYAN, CYAN, BLUE, faces[i].label, faces[i].help);
         buttons[i].draw();
     }
 }

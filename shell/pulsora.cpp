@@ -29,9 +29,9 @@ dataclass* the_waveform = nullptr;  // for the window's close button and the sig
 // Every way out of a run leaves the final waveform in the undo file. The window goes right
 // after, so a failure is told on standard error, where it can still be read.
 void write_final_undo(const dataclass& data) {
-    undo_mode = 1;
     std::string why;
-    if (!write_undo_snapshot(data, why)) std::fprintf(stderr, "pulsora: could not write pulundo.tmp: %s\n", why.c_str());
+    if (!write_undo_snapshot(data, why))
+        std::fprintf(stderr, "pulsora: could not write pulundo.tmp: %s\n", why.c_str());
 }
 
 void close_window() {

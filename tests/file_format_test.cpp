@@ -337,7 +337,7 @@ TEST(file_format, a_save_that_fails_half_way_keeps_the_old_file) {
     EXPECT_EQ(files_here(), std::vector<std::string>{"WAVE.wfm"});
 }
 
-// The save flow through the program: Save wave is command 21, Load wave 22.
+// The save flow through the program, up to its header question.
 headless::script at_the_header_question(headless::script s) {
     press_command(s, command::save_wave);
     return wait_for_text_dialog(s, "Do you want to update the header text before you save?", 57);
@@ -382,7 +382,10 @@ TEST(file_format, a_file_that_cannot_be_written_is_reported_until_the_pointer_mo
         EXPECT_TRUE(shows_text(10, 470, "Could not write no/such.wfm", BLACK));
         EXPECT_TRUE(reads_text(320, 346, "File name: no/such.wfm", BLACK));
     });
-    s.move(3 + 28, 377 + 11).call([] { EXPECT_TRUE(shows_text(10, 470, "Change waveform description information", BLACK)); });
+    const button_face first = command_face(command::change_header);
+    s.move(first.x + first.l / 2, first.y + first.h / 2).call([] {
+        EXPECT_TRUE(shows_text(10, 470, "Change waveform description information", BLACK));
+    });
     run_program_then_close(s);
     EXPECT_TRUE(files_here().empty()) << "no partial file is left behind";
 }

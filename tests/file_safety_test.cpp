@@ -36,14 +36,6 @@ bool help_line_reads(const std::string& text) {
            black == count_colour(10, 470, 9 + 8 * static_cast<int>(text.size()), 477, BLACK);
 }
 
-void save_as(headless::script& s, const std::string& name) {
-    press_command(s, command::save_wave);
-    wait_for_text_dialog(s, "Do you want to update the header text before you save?", 57);
-    s.key(13).move(0, 0);
-    wait_for_text_dialog(s, "Enter file name:", 8);
-    replace_text(s, name);
-}
-
 // Opens the file requester and loads the first name it lists.
 void load_first_listed(headless::script& s, const std::function<void()>& before_choosing = {}) {
     press_command(s, command::load_wave);
@@ -83,7 +75,8 @@ TEST(hostile_files, a_fifo_in_place_of_any_file_the_editor_opens_freezes_nothing
         {"cut buffer at Paste", "pulsora.tmp", [](auto& s) { press_command(s, command::paste); }, "", {{"pulundo.tmp", 32700}}, ""},
         {"undo file at Undo action and Quit", "pulundo.tmp", [](auto& s) { press_command(s, command::undo_action); }, "", {},
          undo_lost},
-        {"old temporary name of Save", "DEFAULT.wfm.part", [](auto& s) { save_as(s, "DEFAULT"); }, "",
+        {"old temporary name of Save", "DEFAULT.wfm.part",
+         [](auto& s) { save_through_panel(s, "DEFAULT"); }, "",
          {{"DEFAULT.wfm", 565}, {"pulundo.tmp", 32700}}, ""},
         {"old temporary name of Copy", "pulsora.tmp.part", [](auto& s) { press_command(s, command::copy); }, "",
          {{"pulsora.tmp", 203}, {"pulundo.tmp", 32700}}, ""},
@@ -129,7 +122,7 @@ TEST(hostile_files, a_fifo_in_place_of_any_file_the_editor_opens_freezes_nothing
 // and at names a killed run of this one leaves behind: none is followed.
 TEST(hostile_files, a_link_planted_at_a_temporary_name_is_never_followed) {
     const bytes victims_bytes = {'n', 'o', 't', ' ', 'y', 'o', 'u', 'r', 's'};
-    const auto save = [](headless::script& s) { save_as(s, "DEFAULT"); };
+    const auto save = [](headless::script& s) { save_through_panel(s, "DEFAULT"); };
     struct {
         const char* what;
         std::string planted;
@@ -265,7 +258,7 @@ TEST(hostile_files, saving_respects_what_the_old_file_was) {
         const std::string outcome = run_in_child(
             [&] {
                 auto s = past_intro();
-                save_as(s, "keep");
+                save_through_panel(s, "keep");
                 s.call([&] { EXPECT_EQ(help_line_reads("Could not write keep.wfm"), c.refused); });
                 press_command(s, command::quit);
                 testing::internal::CaptureStderr();  // a directory that takes no undo file says so
@@ -295,7 +288,7 @@ TEST(hostile_files, a_file_size_limit_is_a_write_failure_the_program_survives) {
         setrlimit(RLIMIT_FSIZE, &limit);
         auto s = past_intro();
         load_first_listed(s);
-        save_as(s, "big");
+        save_through_panel(s, "big");
         s.call([] { EXPECT_TRUE(help_line_reads("Could not write big.wfm")); });
         press_command(s, command::sine);
         press_command(s, command::quit);
@@ -335,7 +328,7 @@ TEST(hostile_files, a_full_disk_is_a_write_failure_that_keeps_the_old_file) {
 
             auto s = past_intro();
             load_first_listed(s);
-            save_as(s, "keep");
+            save_through_panel(s, "keep");
             s.call([] { EXPECT_TRUE(help_line_reads("Could not write keep.wfm")); });
             press_command(s, command::quit);
             testing::internal::CaptureStderr();

@@ -72,7 +72,7 @@ TEST(soak, random_input_never_crashes_hangs_or_leaves_the_ranges) {
     // Close whatever dialog is open, then Quit.
     s.release();
     for (int i = 0; i < 3; ++i) s.key(27).move(10, 300).move(10, 300);
-    press_command(s, 29);
+    press_command(s, command::quit);
 
     bool reported = false;
     headless::run_result result;

@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <bit>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,11 +17,24 @@
 #include <thread>
 #include <vector>
 
+#include "platform/palette.h"
+#include "platform/sdl/letterbox.h"
+#include "tests/support/dialog_helpers.h"
 #include "tests/support/harness.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+
+// Tests `holds` every 10 ms until it is true or ten seconds have passed; whether it came true.
+template <typename condition>
+bool comes_true(condition holds) {
+    for (const auto end = std::chrono::steady_clock::now() + 10s; !holds();) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
 
 // True once the process has a handler for the signal: before that, the signal would kill it.
 bool catches(pid_t pid, int signal) {
@@ -29,19 +44,13 @@ bool catches(pid_t pid, int signal) {
     return false;
 }
 
-// Waits for the child to end; kills it and returns -1 if it takes longer than `limit`.
-int wait_for_exit(pid_t pid, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
+// Waits for the child to end; kills it and returns -1 if it takes longer than ten seconds.
+int wait_for_exit(pid_t pid) {
     int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > end) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(10ms);
-    }
-    return status;
+    if (comes_true([&] { return waitpid(pid, &status, WNOHANG) != 0; })) return status;
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
 }
 
 // Starts the program in the scratch directory with these variables set (an empty value unsets).
@@ -61,16 +70,19 @@ pid_t start_program(const std::vector<std::pair<const char*, std::string>>& envi
     _exit(127);
 }
 
-// Sends the signal once the program has a handler for it and has come to rest, and checks the
-// way it ends.
+// Sends the signal once the window host has started, and checks the way it ends. The program
+// takes SIGTERM and SIGHUP in hand first thing, but lets SIGTERM go back to its default while
+// SDL starts, for SDL to put in its own handler; SDL's handler for SIGINT comes with it, so
+// both caught means that moment is over and any signal now ends the program like the close
+// button.
 void expect_signal_ends_it_like_the_close_button(pid_t child, int signal) {
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    while (!catches(child, signal) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
-    EXPECT_TRUE(catches(child, signal)) << "the program never took the signal in hand";
-    // By now it waits on the intro screen, asleep until an event.
+    const auto started = [&] { return catches(child, signal) && catches(child, SIGINT); };
+    EXPECT_TRUE(comes_true(started)) << "the program never took the signal in hand";
+    // Most likely by then it waits on the intro screen, asleep until an event; it must end
+    // alike if not yet.
     std::this_thread::sleep_for(300ms);
     kill(child, signal);
-    const int status = wait_for_exit(child, 10s);
+    const int status = wait_for_exit(child);
     ASSERT_NE(status, -1) << "still running 10 s after the signal";
     const std::vector<unsigned char> errors = read_file_bytes("errors.txt");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
@@ -139,10 +151,40 @@ private:
     pid_t server = -1;
 };
 
+// The colour index of a frame pixel as the window shows it, read from a dump of the window by
+// xwd; -1 if the dump cannot be had or the colour is none of the palette's.
+int window_pixel(const std::string& window, int x, int y) {
+    if (std::system(("xwd -silent -id " + window + " -out window.xwd").c_str()) != 0) return -1;
+    const std::vector<unsigned char> dump = read_file_bytes("window.xwd");
+    // The header is a run of 32-bit big-endian fields; the colour table and the pixels follow it.
+    const auto field = [&](size_t i) {
+        return dump.size() < 4 * i + 4 ? 0u : std::uint32_t{dump[4 * i]} << 24 | std::uint32_t{dump[4 * i + 1]} << 16 |
+                                                   std::uint32_t{dump[4 * i + 2]} << 8 | dump[4 * i + 3];
+    };
+    const std::uint32_t header_size = field(0), width = field(4), height = field(5), byte_order = field(7),
+                        bits_per_pixel = field(11), bytes_per_line = field(12), colours = field(19);
+    if (bits_per_pixel != 32) return -1;
+    const letterbox box = fit_frame(static_cast<int>(width), static_cast<int>(height));
+    const size_t at = header_size + 12 * size_t{colours} + size_t{bytes_per_line} * size_t(box.y + y * box.scale) +
+                      4 * size_t(box.x + x * box.scale);
+    if (at + 4 > dump.size()) return -1;
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) value |= std::uint32_t{dump[at + i]} << (byte_order == 0 ? 8 * i : 24 - 8 * i);
+    const auto channel = [&](size_t mask_field) {
+        const std::uint32_t mask = field(mask_field);
+        return mask == 0 ? 0u : (value & mask) >> std::countr_zero(mask);
+    };
+    for (int index = 0; index < 16; ++index)
+        if (channel(14) == palette16[index].r && channel(15) == palette16[index].g && channel(16) == palette16[index].b)
+            return index;
+    return -1;
+}
+
 // A click whose press and release reach the window together passes the intro screen with no
 // further input, and the window's title names the file from the main screen's first pass on.
 TEST(window_smoke, under_a_virtual_x_server_clicks_and_keys_reach_the_program_and_the_title_follows_the_file) {
-    if (output_of("command -v Xvfb && command -v xdotool").empty()) GTEST_SKIP() << "needs Xvfb and xdotool";
+    if (output_of("command -v Xvfb && command -v xdotool && command -v xwd").empty())
+        GTEST_SKIP() << "needs Xvfb, xdotool and xwd";
     scratch_directory dir;
     const virtual_x_server x;
     ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
@@ -154,30 +196,31 @@ TEST(window_smoke, under_a_virtual_x_server_clicks_and_keys_reach_the_program_an
     ASSERT_FALSE(window.empty()) << "no window appeared";
     EXPECT_EQ(output_of("xdotool getwindowname " + window), "Pulsora");
     output_of("xdotool mousemove --window " + window + " 320 200 click 1");
-    const auto title_becomes = [&](const std::string& wanted) {
-        std::string title;
-        for (const auto end = std::chrono::steady_clock::now() + 5s;
-             title != wanted && std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(20ms))
-            title = output_of("xdotool getwindowname " + window);
-        return title;
+    const auto title_is = [&](const std::string& wanted) {
+        return comes_true([&] { return output_of("xdotool getwindowname " + window) == wanted; });
     };
-    EXPECT_EQ(title_becomes("DEFAULT.WFM \xE2\x80\x94 Pulsora"), "DEFAULT.WFM \xE2\x80\x94 Pulsora");
+    EXPECT_TRUE(title_is("DEFAULT.WFM \xE2\x80\x94 Pulsora")) << output_of("xdotool getwindowname " + window);
 
     // Save wave, keeping the header, as AB and e acute: the offered name DEFAULT is rubbed out
     // with Backspace and Ctrl+H. Keys sent without a pause reach the window together, and the
     // dialog, which takes one key a pass, must still get every one without further input.
-    // The pauses give each dialog ample time to open; keys sent before it would be thrown away.
+    // Keys sent before a dialog opens would be thrown away, so each is sent once the window
+    // shows the dialog's box: the header question's wide one, then the file name's narrow one.
+    const int wide_box = text_dialog_left(57), narrow_box = text_dialog_left(8);
     output_of("xdotool mousemove --window " + window + " 95 450 click 1");
-    std::this_thread::sleep_for(2s);
+    EXPECT_TRUE(comes_true([&] { return window_pixel(window, wide_box, 32) == CYAN; }))
+        << "the header question never appeared";
     output_of("xdotool key Return");
-    std::this_thread::sleep_for(2s);
+    EXPECT_TRUE(comes_true([&] {
+        return window_pixel(window, narrow_box, 32) == CYAN && window_pixel(window, wide_box, 32) != CYAN;
+    })) << "the file name dialog never appeared";
     output_of("xdotool key --delay 0 BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace ctrl+h");
     output_of("xdotool type --delay 0 AB");
     // Typed text outside ASCII arrives in the PC's code page: e acute is 130, and the title
     // shows it as the character again.
     output_of("xdotool type \xC3\xA9");
     output_of("xdotool key Return");
-    EXPECT_EQ(title_becomes("AB\xC3\xA9.wfm \xE2\x80\x94 Pulsora"), "AB\xC3\xA9.wfm \xE2\x80\x94 Pulsora");
+    EXPECT_TRUE(title_is("AB\xC3\xA9.wfm \xE2\x80\x94 Pulsora")) << output_of("xdotool getwindowname " + window);
     EXPECT_TRUE(std::filesystem::exists("AB\x82.wfm"));
     expect_signal_ends_it_like_the_close_button(child, SIGTERM);
 }

@@ -208,7 +208,8 @@ bool replace_file(const std::string& name, std::span<const unsigned char> bytes,
     if (!exists && errno != ENOENT) return failed(why, errno);
     if (exists && !S_ISREG(old.st_mode)) return failed(why, "not a regular file");
     // Whether the user may write the old file is what counts, so it is opened for writing.
-    const descriptor old_file(exists ? open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC) : -1);
+    const int writing = O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+    const descriptor old_file(exists ? open(target.c_str(), writing) : -1);
     if (exists && old_file.get() < 0) return failed(why, errno);
     if (exists && (fstat(old_file.get(), &old) != 0 || !S_ISREG(old.st_mode))) return failed(why, "not a regular file");
     if (!exists || old.st_nlink == 1) {

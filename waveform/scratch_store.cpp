@@ -16,7 +16,8 @@ std::optional<std::vector<unsigned char>> read_scratch(const char* name, std::si
         const auto found = active->files.find(name);
         if (found == active->files.end()) return std::nullopt;
         const auto& bytes = found->second;
-        return std::vector<unsigned char>(bytes.begin(), bytes.begin() + static_cast<long>(std::min(limit, bytes.size())));
+        const auto kept = static_cast<long>(std::min(limit, bytes.size()));
+        return std::vector<unsigned char>(bytes.begin(), bytes.begin() + kept);
     }
     file_contents file = read_regular_file(name, limit);
     if (!file.problem.empty()) return std::nullopt;

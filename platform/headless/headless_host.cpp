@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/close_request.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
@@ -18,7 +19,6 @@ size_t next_event = 0;
 long waiting_polls = 0;
 long keyboard_only_polls = 0;
 run_options current_options;
-void (*close_handler)() = nullptr;
 int buttons_down = 0;
 std::string file_name_shown;
 
@@ -41,9 +41,7 @@ void apply(const event& e) {
     case event::press: mouse_driver_input_buttons(buttons_down = 1); break;
     case event::release: mouse_driver_input_buttons(buttons_down = 0); break;
     case event::key: console_input_key(e.code); break;
-    case event::close:
-        if (close_handler) close_handler();
-        host_exit(0);
+    case event::close: close_on_request();
     case event::call: e.action(); break;
     case event::wait_for: break;
     }
@@ -87,7 +85,6 @@ run_result run(program_main program, const std::vector<std::string>& args, const
     waiting_polls = 0;
     keyboard_only_polls = 0;
     current_options = options;
-    close_handler = nullptr;
     buttons_down = 0;
     file_name_shown.clear();
     mouse_driver_power_on();
@@ -165,4 +162,3 @@ int host_terminal_key() {
 
 void host_exit(int status) { throw program_exit{status}; }
 
-void host_on_close(void (*handler)()) { close_handler = handler; }

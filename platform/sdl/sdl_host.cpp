@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/close_request.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
@@ -28,7 +29,6 @@ SDL_Window* window = nullptr;
 std::optional<frame_view> view;
 std::optional<signal_relay> signals;
 sdl_input input;
-void (*close_handler)() = nullptr;
 Uint32 frame_interval_ms = 17;
 Uint32 last_shown = 0;
 changed_region unshown;  // drawn, and not yet in the window
@@ -98,9 +98,7 @@ int show_frame() {
 
 void handle(const SDL_Event& e) {
     switch (input.deliver(e, view->pointer_mapping())) {
-    case event_effect::close:
-        if (close_handler) close_handler();
-        host_exit(0);
+    case event_effect::close: close_on_request();
     case event_effect::repaint: view->window_changed(); break;
     case event_effect::buttons_changed: SDL_CaptureMouse(input.buttons_held() ? SDL_TRUE : SDL_FALSE); break;
     case event_effect::none: break;
@@ -224,4 +222,3 @@ void host_exit(int status) {
     std::exit(status);
 }
 
-void host_on_close(void (*handler)()) { close_handler = handler; }

@@ -6,6 +6,6 @@
 // At rest the host sleeps until an event arrives. The system pointer stands in for the mouse
 // cursor, the window's keyboard for the PC keyboard (see sdl_events.h) and the terminal for the
 // text console. Closing the window, SIGTERM, SIGHUP and SIGINT (which SDL turns into a close
-// event, see signal_relay.h) end the program like Quit. It does not support a custom cursor image, mouse sensitivity or more than
-// one window; a window destroyed by another program, rather than closed, ends the program
-// without the undo file.
+// event, see signal_relay.h) end the program like Quit. It does not support a custom cursor
+// image, mouse sensitivity or more than one window; a window destroyed by another program,
+// rather than closed, ends the program without the undo file.

@@ -50,6 +50,14 @@ headless::script& replace_text(headless::script& s, const std::string& text) {
     return s.key(13).move(0, 0);
 }
 
+headless::script& save_through_panel(headless::script& s, const std::string& name) {
+    press_command(s, command::save_wave);
+    wait_for_text_dialog(s, "Do you want to update the header text before you save?", 57);
+    s.key(13).move(0, 0);
+    wait_for_text_dialog(s, "Enter file name:", 8);
+    return replace_text(s, name);
+}
+
 void run_program_then_close(headless::script& s) {
     s.close();
     const auto result = run_pulsora({"pulsora"}, s);

@@ -17,5 +17,8 @@ headless::script& wait_for_file_requester(headless::script& s);
 // Clears the text entry dialog's text, types `text` and presses Enter. The dialog reads one key
 // a poll and every poll reads the mouse too, so each key comes with a mouse event.
 headless::script& replace_text(headless::script& s, const std::string& text);
+// Saves through the panel: Save wave, the header kept as it is, `name` typed over the offered
+// file name.
+headless::script& save_through_panel(headless::script& s, const std::string& name);
 // Closes the window at the end of `s` and runs the whole program through it.
 void run_program_then_close(headless::script& s);

@@ -20,8 +20,8 @@ hang_watchdog::hang_watchdog(std::string what, std::chrono::seconds limit)
                   seen = ticks;
                   last_change = std::chrono::steady_clock::now();
               } else if (std::chrono::steady_clock::now() - last_change > limit) {
-                  dprintf(first_stderr, "no progress for %llds: %s; at event %zu\n", static_cast<long long>(limit.count()),
-                          what.c_str(), headless::events_taken());
+                  dprintf(first_stderr, "no progress for %llds: %s; at event %zu\n",
+                          static_cast<long long>(limit.count()), what.c_str(), headless::events_taken());
                   std::abort();
               }
           }
