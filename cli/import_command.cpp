@@ -28,7 +28,8 @@ struct import_options {
 };
 
 imported_values read_values(const import_options& options) {
-    if (options.raw.empty() && options.input != "-" && file_looks_like_sound(options.input))
+    // libsndfile streams a sound file from its path; anything else is read whole first.
+    if (options.raw.empty() && is_regular_input(options.input) && file_looks_like_sound(options.input))
         return read_sound_file(options.input, options.channel);
     const auto bytes = read_input(options.input);
     const std::string source = input_name(options.input);

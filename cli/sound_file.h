@@ -14,7 +14,7 @@ bool looks_like_sound(std::span<const unsigned char> bytes);
 // One channel (from 1) of a sound file, as values from -1 to 1; an 8-bit file that export
 // wrote comes back as its stored bytes, with its header, clock code and reserved word.
 imported_values read_sound(std::span<const unsigned char> bytes, const std::string& source, int channel);
-// The same straight from a file, which need not be read into memory first.
+// The same two straight from a regular file, which need not be read into memory first.
 bool file_looks_like_sound(const std::string& path);
 imported_values read_sound_file(const std::string& path, int channel);
 
