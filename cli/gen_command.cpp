@@ -52,7 +52,7 @@ void add_gen_command(CLI::App& app) {
         "muParser's functions and square(x, duty), saw(x), tri(x), pulse(x, width) and noise()");
     command->add_option("EXPR", options->formula, "The formula, e.g. 'sin(2*pi*x)'")->required();
     command->add_option("-o,--output", options->output, "The WFM file to write, - for standard output")->required();
-    add_loop_length_options(*command, options->loop);
+    add_loop_length_options(*command, options->loop, loop_source::formula);
     command->add_option("--header", options->header, "Header text, at most 58 characters")->capture_default_str();
     add_scaling_options(*command, options->scaling);
     command->add_option("--seed", options->seed, "Where noise() starts: the same seed gives the same file")

@@ -109,7 +109,7 @@ void add_import_command(CLI::App& app) {
     command->add_option("--raw", options->raw, "Read headerless samples: u8, s8, s16le or f32le")
         ->option_text("FORMAT");
     add_scaling_options(*command, options->scaling);
-    add_loop_length_options(*command, options->length);
+    add_loop_length_options(*command, options->length, loop_source::input);
     command->add_option("--header", options->header, "Header text, at most 58 characters")->option_text("TEXT");
     command->add_flag("--remove-dc", options->remove_dc,
                       "Subtract the mean first (fit then keeps zero as center does)");
