@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "cli/commands.h"
+#include "cli/file_options.h"
 #include "cli/input_file.h"
 #include "cli/loop_length.h"
 #include "cli/loop_resampling.h"
@@ -98,10 +99,8 @@ void add_import_command(CLI::App& app) {
         "or raw samples. Values are fitted onto the full 8-bit range unless --scale or --range says otherwise; a "
         "table whose value column is headed level or byte, and a WAV that export wrote, come back exactly.");
     options->command = command;
-    command->add_option("IN", options->input, "Input file, - for standard input")->required();
-    command->add_option("-o,--output", options->output, "WFM file to write, - for standard output")
-        ->required()
-        ->option_text("OUT");
+    add_input_argument(*command, "IN", options->input, "Input file");
+    add_output_option(*command, options->output, "WFM file to write");
     command->add_option("--column", options->column, "The value column of a table: its number from 1, or its name")
         ->option_text("N|NAME");
     command->add_option("--channel", options->channel, "The channel of a sound file, from 1; default 1")

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "cli/tool_error.h"
+#include "cli/wfm_header.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ std::vector<unsigned char> encode_wav(const wfm_waveform& wave) {
     if (!sound) throw bad_input(std::string("cannot make a WAV: ") + sf_strerror(nullptr));
     char mark[64];
     std::snprintf(mark, sizeof mark, own_mark, wave.clock_code, wave.reserved);
-    const std::string header = wave.header.substr(0, wave.header.find_last_not_of(' ') + 1);
+    const std::string header = trimmed_header(wave.header);
     sf_set_string(sound.get(), SF_STR_TITLE, header.c_str());
     sf_set_string(sound.get(), SF_STR_COMMENT, mark);
     sf_set_string(sound.get(), SF_STR_SOFTWARE, "pulsora-wfm");
