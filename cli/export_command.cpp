@@ -102,7 +102,7 @@ void run_export(export_options options) {
     if (options.format == "csv" || options.format == "tsv")
         out = table_of(wave, options, options.format == "csv" ? ',' : '\t');
     else if (options.format == "wav")
-        out = encode_wav(wave);
+        out = encode_wav(wave, input_name(options.input));
     else
         out = raw_of(wave, options);
     write_output(options.output, out);

@@ -138,9 +138,10 @@ imported_values read_sound_file(const std::string& path, int channel) {
     return read_opened(sound, info, path, channel);
 }
 
-std::vector<unsigned char> encode_wav(const wfm_waveform& wave) {
+std::vector<unsigned char> encode_wav(const wfm_waveform& wave, const std::string& source) {
     const double rate = clock_range_of(wave.clock_code).rate;
-    if (rate == 0) throw bad_input("clock code " + std::to_string(wave.clock_code) + " has no sample rate for a WAV");
+    if (rate == 0)
+        throw bad_input(source + ": clock code " + std::to_string(wave.clock_code) + " has no sample rate for a WAV");
     std::vector<unsigned char> bytes;
     memory_file file{{}, &bytes};
     SF_VIRTUAL_IO io = memory_io();

@@ -19,5 +19,5 @@ bool file_looks_like_sound(const std::string& path);
 imported_values read_sound_file(const std::string& path, int channel);
 
 // A mono 8-bit WAV at the clock's rate (whole hertz), the header and the clock code in its
-// metadata. Throws a tool_error for a clock code with no rate.
-std::vector<unsigned char> encode_wav(const wfm_waveform& wave);
+// metadata. Throws a tool_error naming `source` for a clock code with no rate.
+std::vector<unsigned char> encode_wav(const wfm_waveform& wave, const std::string& source);
