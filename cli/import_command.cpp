@@ -23,7 +23,7 @@ struct import_options {
     std::optional<std::string> header;
     int channel = 1;
     scaling_options scaling;
-    loop_length_options length;
+    loop_length_options loop;
     bool remove_dc = false, invert = false;
     const CLI::App* command = nullptr;
 };
@@ -71,7 +71,7 @@ void run_import(const import_options& options) {
         for (double& value : values) value = (value - mean) * (options.invert ? -1 : 1);
     }
 
-    const loop_plan plan = plan_loop(options.length, values.size());
+    const loop_plan plan = plan_loop(options.loop, values.size());
     value_locator locate = [&input](std::size_t i) { return input.locate(i); };
     if (plan.length != values.size()) {
         values = resample_loop(values, plan.length);
@@ -85,7 +85,7 @@ void run_import(const import_options& options) {
                                          : clock_of_rate(input.sample_rate).value_or(6);
     wave.reserved = input.reserved.value_or(1);
     write_output(options.output, encode_wfm(wave));
-    if (plan.choice) report_stream(options.output) << describe_choice(*options.length.frequency, *plan.choice) << '\n';
+    if (plan.choice) report_stream(options.output) << describe_choice(*options.loop.frequency, *plan.choice) << '\n';
 }
 
 }  // namespace
@@ -108,7 +108,7 @@ void add_import_command(CLI::App& app) {
     command->add_option("--raw", options->raw, "Read headerless samples: u8, s8, s16le or f32le")
         ->option_text("FORMAT");
     add_scaling_options(*command, options->scaling);
-    add_loop_length_options(*command, options->length, loop_source::input);
+    add_loop_length_options(*command, options->loop, loop_source::input);
     command->add_option("--header", options->header, "Header text, at most 58 characters")->option_text("TEXT");
     command->add_flag("--remove-dc", options->remove_dc,
                       "Subtract the mean first (fit then keeps zero as center does)");
