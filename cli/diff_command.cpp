@@ -23,6 +23,8 @@ std::string clock_text(int code) {
 }
 
 void run_diff(const diff_options& options) {
+    // Standard input read for A leaves nothing for B, which would then look like an empty file.
+    if (options.first == "-" && options.second == "-") throw usage_error("A and B cannot both be standard input");
     const wfm_waveform a = read_wfm_input(options.first), b = read_wfm_input(options.second);
     std::vector<std::string> differences;
     const auto& sa = a.samples;

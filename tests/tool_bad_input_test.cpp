@@ -203,6 +203,7 @@ TEST(tool_bad_input, usage_errors_exit_2) {
         {"import", "in.wfm", "-o", "x.wfm", "--scale", "loud"},
         {"import", "in.wfm", "-o", "x.wfm", "--length", "32701"},
         {"render", "in.wfm", "-o", "x.png", "--size", "10x10"},
+        {"diff", "-", "-"},
     };
     for (const auto& args : usages) {
         const tool_run run = run_tool(args);
