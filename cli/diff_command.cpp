@@ -5,9 +5,11 @@
 #include <memory>
 
 #include "cli/commands.h"
+#include "cli/file_options.h"
 #include "cli/input_file.h"
 #include "cli/sample_scaling.h"
 #include "cli/tool_error.h"
+#include "cli/wfm_header.h"
 
 namespace {
 
@@ -15,14 +17,14 @@ struct diff_options {
     std::string first, second;
 };
 
-std::string trimmed(const std::string& header) { return header.substr(0, header.find_last_not_of(' ') + 1); }
-
 std::string clock_text(int code) {
     const auto range = clock_range_of(code);
     return std::to_string(code) + " (" + (range.rate > 0 ? range.name : "unknown") + ")";
 }
 
 void run_diff(const diff_options& options) {
+    // Standard input read for A leaves nothing for B, which would then look like an empty file.
+    if (options.first == "-" && options.second == "-") throw usage_error("A and B cannot both be standard input");
     const wfm_waveform a = read_wfm_input(options.first), b = read_wfm_input(options.second);
     std::vector<std::string> differences;
     const auto& sa = a.samples;
@@ -45,7 +47,7 @@ void run_diff(const diff_options& options) {
             std::to_string(first) + " (level " + std::to_string(level_of_row(sa[first])) + " and " +
             std::to_string(level_of_row(sb[first])) + "), the largest by " + std::to_string(largest) + " levels");
     if (a.header != b.header)
-        differences.push_back("header: '" + trimmed(a.header) + "' and '" + trimmed(b.header) + "'");
+        differences.push_back("header: '" + trimmed_header(a.header) + "' and '" + trimmed_header(b.header) + "'");
     if (a.clock_code != b.clock_code)
         differences.push_back("clock code: " + clock_text(a.clock_code) + " and " + clock_text(b.clock_code));
     if (a.reserved != b.reserved)
@@ -64,7 +66,7 @@ void add_diff_command(CLI::App& app) {
         "diff",
         "Compare two WFM files: silent with exit status 0 when they hold the same waveform, else what differs "
         "(the first differing sample, how many differ, the largest difference, header and clock) and 1");
-    command->add_option("A", options->first, "First WFM file, - for standard input")->required();
-    command->add_option("B", options->second, "Second WFM file")->required();
+    add_input_argument(*command, "A", options->first, "First WFM file");
+    add_input_argument(*command, "B", options->second, "Second WFM file");
     command->callback([options] { run_diff(*options); });
 }

@@ -20,8 +20,9 @@
 
 namespace {
 
+// Whether the text is one number and nothing else ("3x" is not 3).
 template <class number>
-bool parse_whole(const std::string& text, number& value) {
+bool parse_all_of(const std::string& text, number& value) {
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     return error == std::errc() && stop == end;
@@ -29,14 +30,14 @@ bool parse_whole(const std::string& text, number& value) {
 
 int count_argument(const std::string& text, int least) {
     int value = 0;
-    if (!parse_whole(text, value) || value < least)
+    if (!parse_all_of(text, value) || value < least)
         throw bad_input("'" + text + "' is not a whole number of at least " + std::to_string(least));
     return value;
 }
 
 double number_argument(const std::string& text) {
     double value = 0;
-    if (!parse_whole(text, value) || !std::isfinite(value)) throw bad_input("'" + text + "' is not a number");
+    if (!parse_all_of(text, value) || !std::isfinite(value)) throw bad_input("'" + text + "' is not a number");
     return value;
 }
 
@@ -209,8 +210,8 @@ const std::map<std::string, operation_kind, std::less<>>& operation_kinds() {
 
 bool parse_number_pair(const std::string& text, int& a, int& b) {
     const auto colon = text.find(':', 1);  // a leading '-' belongs to A
-    return colon != std::string::npos && parse_whole(text.substr(0, colon), a) &&
-           parse_whole(text.substr(colon + 1), b);
+    return colon != std::string::npos && parse_all_of(text.substr(0, colon), a) &&
+           parse_all_of(text.substr(colon + 1), b);
 }
 
 std::vector<edit_operation> parse_operations(const std::vector<std::string>& words) {

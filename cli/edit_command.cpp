@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "cli/commands.h"
+#include "cli/file_options.h"
 #include "cli/edit_chain.h"
 #include "cli/input_file.h"
 #include "cli/output_file.h"
@@ -41,9 +42,9 @@ void add_edit_command(CLI::App& app) {
         "Apply operations in order, the editor's with its own arithmetic: line, noise, sine, remove-dc, shift-up N, "
         "shift-down N, flip-x, flip-y, clear, zero-cross, keep-selection; and normalize, gain G, offset L, repeat K, "
         "concat FILE, crop A:B, resample N, set-header TEXT, set-clock high|medium|low");
-    command->add_option("IN", options->input, "The WFM file to edit, - for standard input")->required();
+    add_input_argument(*command, "IN", options->input, "WFM file to edit");
     command->add_option("OP", options->operations, "The operations and their arguments")->required();
-    command->add_option("-o,--output", options->output, "The WFM file to write, - for standard output")->required();
+    add_output_option(*command, options->output, "WFM file to write");
     command->add_option("--select", options->select,
                         "A:B puts Marker 1 at sample A and Marker 2 at B; the default, and the selection after an "
                         "operation that changes the length, is the whole waveform");

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "cli/commands.h"
+#include "cli/file_options.h"
 #include "cli/input_file.h"
 #include "cli/output_file.h"
 #include "cli/sample_scaling.h"
@@ -101,7 +102,7 @@ void run_export(export_options options) {
     if (options.format == "csv" || options.format == "tsv")
         out = table_of(wave, options, options.format == "csv" ? ',' : '\t');
     else if (options.format == "wav")
-        out = encode_wav(wave);
+        out = encode_wav(wave, input_name(options.input));
     else
         out = raw_of(wave, options);
     write_output(options.output, out);
@@ -116,10 +117,8 @@ void add_export_command(CLI::App& app) {
         "Write a WFM file as CSV or TSV (a header line, then index and value per sample), as an 8-bit WAV whose "
         "bytes are the stored bytes (the header and clock code in its metadata), or as raw samples: u8 stored "
         "bytes, s8 levels, s16 levels times 256, f32 values");
-    command->add_option("IN", options->input, "WFM file, - for standard input")->required();
-    command->add_option("-o,--output", options->output, "File to write, - for standard output")
-        ->required()
-        ->option_text("OUT");
+    add_input_argument(*command, "IN", options->input, "WFM file");
+    add_output_option(*command, options->output, "File to write");
     command->add_option("--format", options->format, "csv, tsv, wav, u8, s8, s16 or f32; else from OUT's extension")
         ->option_text("FORMAT")
         ->check(CLI::IsMember({"csv", "tsv", "wav", "u8", "s8", "s16", "f32"}));

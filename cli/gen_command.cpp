@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "cli/commands.h"
+#include "cli/file_options.h"
 #include "cli/formula.h"
 #include "cli/loop_length.h"
 #include "cli/output_file.h"
@@ -51,8 +52,8 @@ void add_gen_command(CLI::App& app) {
         "Compute one loop from a formula of i (sample index), n (length), x = i/n, t (seconds) and pi, with "
         "muParser's functions and square(x, duty), saw(x), tri(x), pulse(x, width) and noise()");
     command->add_option("EXPR", options->formula, "The formula, e.g. 'sin(2*pi*x)'")->required();
-    command->add_option("-o,--output", options->output, "The WFM file to write, - for standard output")->required();
-    add_loop_length_options(*command, options->loop);
+    add_output_option(*command, options->output, "WFM file to write");
+    add_loop_length_options(*command, options->loop, loop_source::formula);
     command->add_option("--header", options->header, "Header text, at most 58 characters")->capture_default_str();
     add_scaling_options(*command, options->scaling);
     command->add_option("--seed", options->seed, "Where noise() starts: the same seed gives the same file")

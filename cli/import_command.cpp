@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "cli/commands.h"
+#include "cli/file_options.h"
 #include "cli/input_file.h"
 #include "cli/loop_length.h"
 #include "cli/loop_resampling.h"
@@ -22,13 +23,14 @@ struct import_options {
     std::optional<std::string> header;
     int channel = 1;
     scaling_options scaling;
-    loop_length_options length;
+    loop_length_options loop;
     bool remove_dc = false, invert = false;
     const CLI::App* command = nullptr;
 };
 
 imported_values read_values(const import_options& options) {
-    if (options.raw.empty() && options.input != "-" && file_looks_like_sound(options.input))
+    // libsndfile streams a sound file from its path; anything else is read whole first.
+    if (options.raw.empty() && is_regular_input(options.input) && file_looks_like_sound(options.input))
         return read_sound_file(options.input, options.channel);
     const auto bytes = read_input(options.input);
     const std::string source = input_name(options.input);
@@ -69,7 +71,7 @@ void run_import(const import_options& options) {
         for (double& value : values) value = (value - mean) * (options.invert ? -1 : 1);
     }
 
-    const loop_plan plan = plan_loop(options.length, values.size());
+    const loop_plan plan = plan_loop(options.loop, values.size());
     value_locator locate = [&input](std::size_t i) { return input.locate(i); };
     if (plan.length != values.size()) {
         values = resample_loop(values, plan.length);
@@ -83,7 +85,7 @@ void run_import(const import_options& options) {
                                          : clock_of_rate(input.sample_rate).value_or(6);
     wave.reserved = input.reserved.value_or(1);
     write_output(options.output, encode_wfm(wave));
-    if (plan.choice) report_stream(options.output) << describe_choice(*options.length.frequency, *plan.choice) << '\n';
+    if (plan.choice) report_stream(options.output) << describe_choice(*options.loop.frequency, *plan.choice) << '\n';
 }
 
 }  // namespace
@@ -97,10 +99,8 @@ void add_import_command(CLI::App& app) {
         "or raw samples. Values are fitted onto the full 8-bit range unless --scale or --range says otherwise; a "
         "table whose value column is headed level or byte, and a WAV that export wrote, come back exactly.");
     options->command = command;
-    command->add_option("IN", options->input, "Input file, - for standard input")->required();
-    command->add_option("-o,--output", options->output, "WFM file to write, - for standard output")
-        ->required()
-        ->option_text("OUT");
+    add_input_argument(*command, "IN", options->input, "Input file");
+    add_output_option(*command, options->output, "WFM file to write");
     command->add_option("--column", options->column, "The value column of a table: its number from 1, or its name")
         ->option_text("N|NAME");
     command->add_option("--channel", options->channel, "The channel of a sound file, from 1; default 1")
@@ -108,7 +108,7 @@ void add_import_command(CLI::App& app) {
     command->add_option("--raw", options->raw, "Read headerless samples: u8, s8, s16le or f32le")
         ->option_text("FORMAT");
     add_scaling_options(*command, options->scaling);
-    add_loop_length_options(*command, options->length);
+    add_loop_length_options(*command, options->loop, loop_source::input);
     command->add_option("--header", options->header, "Header text, at most 58 characters")->option_text("TEXT");
     command->add_flag("--remove-dc", options->remove_dc,
                       "Subtract the mean first (fit then keeps zero as center does)");

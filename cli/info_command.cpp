@@ -10,6 +10,7 @@
 #include "cli/tool_error.h"
 #include "cli/units_text.h"
 #include "cli/waveform_stats.h"
+#include "cli/wfm_header.h"
 
 namespace {
 
@@ -18,15 +19,13 @@ struct info_options {
     bool json = false;
 };
 
-std::string trimmed(const std::string& header) { return header.substr(0, header.find_last_not_of(' ') + 1); }
-
 nlohmann::json json_of(const std::string& name, const wfm_decoded& decoded) {
     const wfm_waveform& wave = decoded.wave;
     const auto range = clock_range_of(wave.clock_code);
     const auto stats = stats_of(wave);
     const auto n = wave.samples.size();
     nlohmann::json info{{"file", name},
-                        {"header", trimmed(wave.header)},
+                        {"header", trimmed_header(wave.header)},
                         {"length", n},
                         {"clock_code", wave.clock_code},
                         {"clock_range", range.rate > 0 ? nlohmann::json(range.name) : nlohmann::json()},
@@ -54,7 +53,7 @@ void print_text(const std::string& name, const wfm_decoded& decoded) {
     const auto range = clock_range_of(wave.clock_code);
     const auto n = wave.samples.size();
     std::printf("%s\n", name.c_str());
-    std::printf("  header      %s\n", trimmed(wave.header).c_str());
+    std::printf("  header      %s\n", trimmed_header(wave.header).c_str());
     std::printf("  length      %zu samples\n", n);
     if (range.rate > 0)
         std::printf("  clock       %d, %s range, %s\n", wave.clock_code, range.name, hertz_text(range.rate).c_str());

@@ -1,13 +1,23 @@
 #pragma once
 // Reading an input named on the command line: a path, or "-" for standard input.
+#include <cstddef>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "waveform/wfm_codec.h"
 
-// The whole input; throws a tool_error naming it if it cannot be read.
+// The most an input may hold, far beyond any table, sound file or WFM a waveform comes from:
+// a device or an endless pipe is stopped here instead of filling memory.
+constexpr std::size_t max_input_bytes = std::size_t{1} << 30;
+
+// The whole input: standard input, a pipe or a regular file of at most max_input_bytes.
+// Throws a tool_error naming it if it cannot be read, is a directory or a device, or is larger.
 std::vector<unsigned char> read_input(const std::string& path);
+
+// Whether `path` names a regular file within max_input_bytes: one that a reader may open by
+// name and look into more than once. A pipe's bytes can be read once only, by read_input.
+bool is_regular_input(const std::string& path);
 
 // How messages name an input: its path, or "stdin" for "-".
 std::string input_name(const std::string& path);

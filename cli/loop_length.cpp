@@ -10,13 +10,18 @@
 #include "cli/units_text.h"
 #include "waveform/wfm_codec.h"
 
-void add_loop_length_options(CLI::App& command, loop_length_options& options) {
-    command.add_option("--length", options.length, "Resample to exactly N samples, as one loop of a periodic signal")
+void add_loop_length_options(CLI::App& command, loop_length_options& options, loop_source source) {
+    const bool resampled = source == loop_source::input;
+    command
+        .add_option("--length", options.length,
+                    resampled ? "Resample to exactly N samples, as one loop of a periodic signal"
+                              : "The loop's length: N samples")
         ->check(CLI::Range(std::size_t{1}, std::size_t(wfm_max_length)))
         ->option_text("N");
     command
         .add_option("--freq", options.frequency,
-                    "Pick a clock range and length whose loop frequency comes closest to HZ, and resample to it")
+                    std::string("Pick a clock range and length whose loop frequency comes closest to HZ") +
+                        (resampled ? ", and resample to it" : ""))
         ->excludes("--length")
         ->option_text("HZ");
     command

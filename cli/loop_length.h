@@ -16,8 +16,14 @@ struct loop_length_options {
     std::string clock;                  // --clock NAME; empty: auto with --freq, else the input's or High
 };
 
+// What the loop's samples come from, which the help texts of --length and --freq describe.
+enum class loop_source {
+    input,    // an input of its own length, resampled to the one asked for
+    formula,  // a formula computed at exactly the length asked for
+};
+
 // Adds --length, --freq and --clock to a subcommand.
-void add_loop_length_options(CLI::App& command, loop_length_options& options);
+void add_loop_length_options(CLI::App& command, loop_length_options& options, loop_source source);
 
 // The clock code a name selects: high, medium or low (any case). Throws a tool_error otherwise.
 int clock_code_named(const std::string& name);

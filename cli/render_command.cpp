@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "cli/commands.h"
+#include "cli/file_options.h"
 #include "cli/editor_screen.h"
 #include "cli/input_file.h"
 #include "cli/output_file.h"
@@ -44,10 +45,8 @@ void add_render_command(CLI::App& app) {
         "Draw a WFM file as a PNG: the waveform as the generator plays it, some loops with the joins "
         "marked, levels and time on the axes; or with --screen the editor's own 640x480 screen after "
         "loading the file");
-    command->add_option("IN", options->input, "WFM file, - for standard input")->required();
-    command->add_option("-o,--output", options->output, "PNG file to write, - for standard output")
-        ->required()
-        ->option_text("OUT");
+    add_input_argument(*command, "IN", options->input, "WFM file");
+    add_output_option(*command, options->output, "PNG file to write");
     command->add_option("--loops", options->loops, "Loops drawn one after the other, 1 to 100; default 2")
         ->option_text("K")
         ->check(CLI::Range(1, 100));

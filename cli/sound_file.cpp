@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "cli/tool_error.h"
+#include "cli/wfm_header.h"
 
 namespace {
 
@@ -137,9 +138,10 @@ imported_values read_sound_file(const std::string& path, int channel) {
     return read_opened(sound, info, path, channel);
 }
 
-std::vector<unsigned char> encode_wav(const wfm_waveform& wave) {
+std::vector<unsigned char> encode_wav(const wfm_waveform& wave, const std::string& source) {
     const double rate = clock_range_of(wave.clock_code).rate;
-    if (rate == 0) throw bad_input("clock code " + std::to_string(wave.clock_code) + " has no sample rate for a WAV");
+    if (rate == 0)
+        throw bad_input(source + ": clock code " + std::to_string(wave.clock_code) + " has no sample rate for a WAV");
     std::vector<unsigned char> bytes;
     memory_file file{{}, &bytes};
     SF_VIRTUAL_IO io = memory_io();
@@ -151,7 +153,7 @@ std::vector<unsigned char> encode_wav(const wfm_waveform& wave) {
     if (!sound) throw bad_input(std::string("cannot make a WAV: ") + sf_strerror(nullptr));
     char mark[64];
     std::snprintf(mark, sizeof mark, own_mark, wave.clock_code, wave.reserved);
-    const std::string header = wave.header.substr(0, wave.header.find_last_not_of(' ') + 1);
+    const std::string header = trimmed_header(wave.header);
     sf_set_string(sound.get(), SF_STR_TITLE, header.c_str());
     sf_set_string(sound.get(), SF_STR_COMMENT, mark);
     sf_set_string(sound.get(), SF_STR_SOFTWARE, "pulsora-wfm");

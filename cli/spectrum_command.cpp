@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "cli/commands.h"
+#include "cli/file_options.h"
 #include "cli/fourier_series.h"
 #include "cli/input_file.h"
 #include "cli/output_file.h"
@@ -105,7 +106,7 @@ void add_spectrum_command(CLI::App& app) {
         "spectrum",
         "The harmonics of the waveform played as an endless loop, at k * rate / N: level in dB relative to the "
         "fundamental, amplitude and phase, with the total harmonic distortion and the DC level");
-    command->add_option("IN", options->input, "The WFM file, - for standard input")->required();
+    add_input_argument(*command, "IN", options->input, "WFM file");
     command->add_option("--harmonics", options->harmonics, "How many harmonics, from the fundamental up (at most N/2)")
         ->check(CLI::Range(1, wfm_max_length))
         ->capture_default_str();

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "cli/wfm_header.h"
+
 namespace {
 
 constexpr std::string_view mark = "# pulsora-wfm header=\"";
@@ -20,7 +22,7 @@ bool read_int(std::string_view& text, std::string_view key, int& value) {
 
 std::string table_metadata_line(const wfm_waveform& wave) {
     std::string line(mark);
-    const std::string header = wave.header.substr(0, wave.header.find_last_not_of(' ') + 1);
+    const std::string header = trimmed_header(wave.header);
     for (const unsigned char c : header) {
         if (c == '"' || c == '\\') {
             line += '\\';

@@ -8,6 +8,7 @@
 #include "cli/plot_canvas.h"
 #include "cli/sample_scaling.h"
 #include "cli/units_text.h"
+#include "cli/wfm_header.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ indexed_image plot_waveform(const wfm_waveform& wave, int loops, int width, int 
     const long long total = n * loops;
     const auto range = clock_range_of(wave.clock_code);
 
-    std::string title = wave.header.substr(0, wave.header.find_last_not_of(' ') + 1);
+    std::string title = trimmed_header(wave.header);
     title += (title.empty() ? "" : "  ") + std::to_string(n) + " samples";
     if (range.rate > 0) {
         title += std::string(", ") + range.name + " " + hertz_text(range.rate);

@@ -9,3 +9,5 @@ std::string checked_header(const std::string& text, const std::string& what) {
                         std::to_string(wfm_header_field));
     return text;
 }
+
+std::string trimmed_header(const std::string& header) { return header.substr(0, header.find_last_not_of(' ') + 1); }

@@ -1,6 +1,7 @@
 // pulsora-wfm: every bad input is one line on standard error, exit status 1, and no file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "tests/support/harness.h"
@@ -78,6 +79,10 @@ TEST(tool_bad_input, one_line_exit_1_and_no_output) {
          {{"cut.wfm", cut(wfm_of(300), 2)}},
          {"export", "cut.wfm", "--format", "csv"},
          "export: cut.wfm: holds 299 of its 300 samples"},
+        {"a WAV of a clock with no rate",
+         {{"odd.wfm", encode_wfm({"W", {1, 2}, 9, 1})}},
+         {"export", "odd.wfm", "--format", "wav"},
+         "export: odd.wfm: clock code 9 has no sample rate for a WAV"},
         {"a WFM ending in its head",
          {{"head.wfm", cut(wfm_of(0), 2)}},
          {"diff", "head.wfm", "head.wfm"},
@@ -147,6 +152,37 @@ TEST(tool_bad_input, one_line_exit_1_and_no_output) {
     }
 }
 
+TEST(tool_bad_input, inputs_that_are_not_files_are_refused_by_name) {
+    struct not_a_file {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::string device = ": a device, not a file a waveform can be read from\n";
+    const std::string too_large = ": larger than 1 GiB, more than any waveform source\n";
+    const not_a_file cases[] = {
+        {{"info", "/dev/zero"}, "info: /dev/zero" + device},
+        {{"import", "/dev/zero", "-o", "out.wfm"}, "import: /dev/zero" + device},
+        {{"edit", "in.wfm", "-o", "out.wfm", "concat", "/dev/zero"}, "edit: concat: /dev/zero" + device},
+        {{"import", ".", "-o", "out.wfm"}, "import: .: Is a directory\n"},
+        {{"import", "huge.csv", "-o", "out.wfm"}, "import: huge.csv" + too_large},
+        {{"import", "huge.wav", "-o", "out.wfm"}, "import: huge.wav" + too_large},
+    };
+    scratch_directory dir;
+    write_file_bytes("in.wfm", wfm_of(3));
+    // Sparse files, refused by their size before a byte is read.
+    for (const char* name : {"huge.csv", "huge.wav"}) {
+        write_file_bytes(name, bytes_of("RIFF"));
+        std::filesystem::resize_file(name, (std::uintmax_t{1} << 30) + 1);
+    }
+    const auto before = directory_listing();
+    for (const not_a_file& c : cases) {
+        const tool_run run = run_tool(c.args);
+        EXPECT_EQ(run.status, 1) << c.message;
+        EXPECT_EQ(run.err, c.message);
+    }
+    EXPECT_EQ(directory_listing(), before) << "nothing is written";
+}
+
 TEST(tool_bad_input, a_failed_import_leaves_the_old_output_untouched) {
     scratch_directory dir;
     write_file_bytes("out.wfm", {1, 2, 3});
@@ -167,6 +203,7 @@ TEST(tool_bad_input, usage_errors_exit_2) {
         {"import", "in.wfm", "-o", "x.wfm", "--scale", "loud"},
         {"import", "in.wfm", "-o", "x.wfm", "--length", "32701"},
         {"render", "in.wfm", "-o", "x.png", "--size", "10x10"},
+        {"diff", "-", "-"},
     };
     for (const auto& args : usages) {
         const tool_run run = run_tool(args);

@@ -1,4 +1,4 @@
-// pulsora-wfm info, check and diff.
+// pulsora-wfm info, check and diff, and the help of every subcommand.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -108,4 +108,21 @@ TEST(tool_diff, silent_when_equal_else_what_differs) {
               "header: 'Test' and 'Other'\n"
               "clock code: 6 (High) and 0 (Medium)\n");
     EXPECT_EQ(differ.err, "");
+}
+
+TEST(tool_inspect, every_subcommand_has_help_on_standard_output) {
+    scratch_directory dir;
+    for (const char* command : {"info", "check", "export", "import", "render", "diff", "gen", "edit", "spectrum"}) {
+        SCOPED_TRACE(command);
+        const tool_run run = run_tool({command, "--help"});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_NE(run.out.find(std::string("Usage: pulsora-wfm ") + command), std::string::npos) << run.out;
+    }
+    // gen computes its loop at the length asked for; only import resamples.
+    const std::string gen_help = run_tool({"gen", "--help"}).out;
+    EXPECT_NE(gen_help.find("--length N                  The loop's length: N samples\n"), std::string::npos);
+    EXPECT_EQ(gen_help.find("esample"), std::string::npos) << gen_help;
+    EXPECT_NE(run_tool({"import", "--help"}).out.find("Resample to exactly N samples"), std::string::npos);
+    EXPECT_TRUE(directory_listing().empty());
 }

@@ -1,5 +1,10 @@
 // pulsora-wfm: WFM -> CSV, TSV, WAV -> WFM gives back every byte.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <thread>
 
 #include "tests/support/harness.h"
 #include "tests/support/tool_runner.h"
@@ -108,4 +113,34 @@ TEST(tool_round_trip, through_pipes) {
         EXPECT_TRUE(back.out == wfm);
     }
     EXPECT_TRUE(directory_listing().empty());
+}
+
+TEST(tool_round_trip, through_a_named_pipe) {
+    // A pipe's bytes can be read once only: a sound file in one must not be sniffed by name first.
+    scratch_directory dir;
+    const auto original = encode_wfm(waveform("Named pipe", ramp(500), 0, 1));
+    write_file_bytes("in.wfm", original);
+    for (const char* format : {"csv", "wav"}) {
+        SCOPED_TRACE(format);
+        const tool_run out = run_tool({"export", "in.wfm", "-o", "-", "--format", format});
+        ASSERT_EQ(out.status, 0) << out.err;
+        ASSERT_EQ(mkfifo("pipe", 0600), 0);
+        std::thread writer([&out] {
+            const int fd = open("pipe", O_WRONLY);
+            for (std::size_t done = 0; done < out.out.size();) {
+                const ssize_t wrote = write(fd, out.out.data() + done, out.out.size() - done);
+                if (wrote <= 0) break;
+                done += static_cast<std::size_t>(wrote);
+            }
+            close(fd);
+        });
+        const tool_run back = run_tool({"import", "pipe", "-o", "back.wfm"});
+        const int unblock = open("pipe", O_RDONLY | O_NONBLOCK);  // frees the writer if the tool never opened it
+        writer.join();
+        close(unblock);
+        EXPECT_EQ(back.status, 0) << back.err;
+        EXPECT_EQ(read_file_bytes("back.wfm"), original);
+        std::remove("pipe");
+        std::remove("back.wfm");
+    }
 }
