@@ -1,4 +1,4 @@
-// spectrum: the harmonics the generator puts out when it plays a waveform as an endless loop.
+// pulsora-wfm spectrum: the harmonics the generator puts out when it plays a waveform as an endless loop.
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdio>
@@ -12,7 +12,7 @@
 #include "cli/input_file.h"
 #include "cli/output_file.h"
 #include "cli/sample_scaling.h"
-#include "cli/spectrum_chart.h"
+#include "cli/harmonics_chart.h"
 #include "cli/tool_error.h"
 #include "cli/units_text.h"
 
@@ -89,7 +89,7 @@ void run_spectrum(const spectrum_options& options) {
     for (std::size_t i = 0; i < levels.size(); ++i) levels[i] = level_of_row(wave.samples[i]);
     const loop_spectrum spectrum = analyse_loop(levels, rate, options.harmonics);
 
-    if (!options.png.empty()) write_output(options.png, spectrum_chart_png(spectrum));
+    if (!options.png.empty()) write_output(options.png, harmonics_chart_png(spectrum));
     std::ostream& out = report_stream(options.png);
     if (options.json)
         out << json_of(name, wave, spectrum, rate).dump() << '\n';

@@ -110,7 +110,7 @@ TEST(tool_diff, silent_when_equal_else_what_differs) {
     EXPECT_EQ(differ.err, "");
 }
 
-TEST(tool_inspect, every_subcommand_has_help_on_standard_output) {
+TEST(tool_help, every_subcommand_has_help_on_standard_output) {
     scratch_directory dir;
     for (const char* command : {"info", "check", "export", "import", "render", "diff", "gen", "edit", "spectrum"}) {
         SCOPED_TRACE(command);

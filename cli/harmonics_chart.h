@@ -6,4 +6,4 @@
 #include "cli/fourier_series.h"
 
 // The chart as the bytes of a PNG file in the 16 standard colours.
-std::vector<unsigned char> spectrum_chart_png(const loop_spectrum& spectrum);
+std::vector<unsigned char> harmonics_chart_png(const loop_spectrum& spectrum);

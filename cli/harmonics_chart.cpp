@@ -1,4 +1,4 @@
-#include "cli/spectrum_chart.h"
+#include "cli/harmonics_chart.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +20,7 @@ int row_of_db(double db) {
 
 }  // namespace
 
-std::vector<unsigned char> spectrum_chart_png(const loop_spectrum& spectrum) {
+std::vector<unsigned char> harmonics_chart_png(const loop_spectrum& spectrum) {
     canvas c(width, height);
     c.text(left, 12, "Harmonics, dB relative to the fundamental", BLACK);
     for (int db = 0; db >= floor_db; db -= grid_db) {
