@@ -158,7 +158,7 @@ wfm_waveform wave_of_levels(const std::vector<int>& levels) {
 
 // Flip X and Delete unselct go through the cut buffer, the others take undo snapshots in the
 // editor; in a batch run the user's two files are neither read nor changed nor made.
-TEST(wfm_edit, the_users_cut_buffer_and_undo_file_stay_as_they_were) {
+TEST(tool_edit, the_users_cut_buffer_and_undo_file_stay_as_they_were) {
     scratch_directory dir;
     write_file_bytes("WAVE.wfm", encode_wfm(test_wave()));
     const std::vector<std::string> chain = {"--select", "100:200", "flip-x", "keep-selection", "sine", "clear"};
@@ -176,7 +176,7 @@ TEST(wfm_edit, the_users_cut_buffer_and_undo_file_stay_as_they_were) {
     EXPECT_EQ(edited(chain).samples, with_files.samples) << "nothing was read from them";
 }
 
-TEST(wfm_edit, operations_beyond_the_editor) {
+TEST(tool_edit, operations_beyond_the_editor) {
     scratch_directory dir;
     const std::vector<int> levels = {-50, -20, 0, 10, 30, 0};
     write_file_bytes("WAVE.wfm", encode_wfm(wave_of_levels(levels)));
@@ -212,7 +212,7 @@ TEST(wfm_edit, operations_beyond_the_editor) {
     EXPECT_EQ(unchanged.clock_code, 6);
 }
 
-TEST(wfm_edit, resample_keeps_a_sine_clean) {
+TEST(tool_edit, resample_keeps_a_sine_clean) {
     scratch_directory dir;
     std::vector<int> sine;
     for (int i = 0; i < 600; ++i) sine.push_back(static_cast<int>(std::lround(100 * std::sin(2 * M_PI * 3 * i / 600))));
@@ -223,7 +223,7 @@ TEST(wfm_edit, resample_keeps_a_sine_clean) {
         EXPECT_NEAR(levels[static_cast<std::size_t>(i)], 100 * std::sin(2 * M_PI * 3 * i / 250), 1.0) << i;
 }
 
-TEST(wfm_edit, standard_input_to_standard_output) {
+TEST(tool_edit, standard_input_to_standard_output) {
     scratch_directory dir;
     const bytes wave = encode_wfm(wave_of_levels({5, -5, 7}));
     const auto run = run_tool({"edit", "-", "-o", "-", "flip-y"}, std::string(wave.begin(), wave.end()));
@@ -232,7 +232,7 @@ TEST(wfm_edit, standard_input_to_standard_output) {
 }
 
 // Each bad operation is one line, exit 1, and the file that was there stays.
-TEST(wfm_edit, bad_operations_say_what_and_write_nothing) {
+TEST(tool_edit, bad_operations_say_what_and_write_nothing) {
     scratch_directory dir;
     write_file_bytes("WAVE.wfm", encode_wfm(test_wave()));
     bytes short_file = encode_wfm(test_wave());

@@ -38,7 +38,7 @@ void gen(const std::vector<std::string>& args) {
     ASSERT_EQ(run.status, 0) << run.err;
 }
 
-TEST(wfm_gen, a_sine_is_clean_and_its_spectrum_shows_only_the_fundamental) {
+TEST(tool_gen, a_sine_is_clean_and_its_spectrum_shows_only_the_fundamental) {
     scratch_directory dir;
     gen({"sin(2*pi*x)", "--length", "1000", "-o", "sine.wfm"});
     const wfm_waveform wave = read_wave("sine.wfm");
@@ -60,7 +60,7 @@ TEST(wfm_gen, a_sine_is_clean_and_its_spectrum_shows_only_the_fundamental) {
     EXPECT_LT(spectrum["thd_db"].get<double>(), -40);
 }
 
-TEST(wfm_gen, a_square_wave_has_its_odd_harmonics_at_one_over_k) {
+TEST(tool_gen, a_square_wave_has_its_odd_harmonics_at_one_over_k) {
     scratch_directory dir;
     gen({"square(x, 0.5)", "--length", "1000", "-o", "square.wfm"});
     const auto harmonics = spectrum_of("square.wfm", 20)["harmonics"];
@@ -73,7 +73,7 @@ TEST(wfm_gen, a_square_wave_has_its_odd_harmonics_at_one_over_k) {
     }
 }
 
-TEST(wfm_gen, the_variables_shapes_and_scaling) {
+TEST(tool_gen, the_variables_shapes_and_scaling) {
     scratch_directory dir;
     // t counts seconds at the clock chosen for the frequency, so one period of 1 kHz is the loop.
     const auto by_frequency = run_tool({"gen", "sin(2*pi*1000*t)", "--freq", "1000", "-o", "t.wfm"});
@@ -104,7 +104,7 @@ TEST(wfm_gen, the_variables_shapes_and_scaling) {
     }
 }
 
-TEST(wfm_gen, noise_is_the_same_for_the_same_seed) {
+TEST(tool_gen, noise_is_the_same_for_the_same_seed) {
     scratch_directory dir;
     gen({"noise()", "--length", "500", "--seed", "7", "-o", "a.wfm"});
     gen({"noise()", "--length", "500", "--seed", "7", "-o", "b.wfm"});
@@ -116,7 +116,7 @@ TEST(wfm_gen, noise_is_the_same_for_the_same_seed) {
 }
 
 // Each bad formula is one line that says where, exit 1, and the file that was there stays.
-TEST(wfm_gen, bad_formulas_say_where_and_write_nothing) {
+TEST(tool_gen, bad_formulas_say_where_and_write_nothing) {
     scratch_directory dir;
     struct bad {
         std::string formula, message;
@@ -152,7 +152,7 @@ TEST(wfm_gen, bad_formulas_say_where_and_write_nothing) {
     EXPECT_EQ(directory_listing(), std::vector<std::string>{"out.wfm"});
 }
 
-TEST(wfm_gen, spectrum_table_and_bars) {
+TEST(tool_gen, spectrum_table_and_bars) {
     scratch_directory dir;
     gen({"sin(2*pi*x) + 0.5*sin(4*pi*x)", "--length", "400", "--clock", "medium", "-o", "two.wfm"});
     const auto table = run_tool({"spectrum", "two.wfm", "--harmonics", "3"});
