@@ -57,6 +57,8 @@ void run_import(const import_options& options) {
         scaling.scale = scale_mode::exact;
         scaling.values = *input.own_values;
     }
+    if (input.exact_values) scaling.values = *input.exact_values;
+    scaling.units_per_level = input.units_per_level;
     auto& values = input.values;
     if (options.remove_dc || options.invert) {
         if (scaling.scale == scale_mode::exact && scaling.values == value_kind::byte) {
@@ -105,7 +107,7 @@ void add_import_command(CLI::App& app) {
         ->option_text("N|NAME");
     command->add_option("--channel", options->channel, "The channel of a sound file, from 1; default 1")
         ->option_text("N");
-    command->add_option("--raw", options->raw, "Read headerless samples: u8, s8, s16le or f32le")
+    command->add_option("--raw", options->raw, "Read headerless samples: " + raw_formats_text())
         ->option_text("FORMAT");
     add_scaling_options(*command, options->scaling);
     add_loop_length_options(*command, options->loop, loop_source::input);
