@@ -1,6 +1,5 @@
 // import: a WFM file from a text table, a scope's CSV, a sound file or raw samples.
 #include <CLI/CLI.hpp>
-#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -14,6 +13,7 @@
 #include "cli/inputs/sound_file.h"
 #include "cli/inputs/text_table.h"
 #include "cli/tool_error.h"
+#include "cli/wfm_defaults.h"
 #include "cli/wfm_header.h"
 
 namespace {
@@ -37,13 +37,6 @@ imported_values read_values(const import_options& options) {
     if (!options.raw.empty()) return read_raw_samples(bytes, source, options.raw);
     if (looks_like_sound(bytes)) return read_sound(bytes, source, options.channel);
     return read_text_table(bytes, source, options.column);
-}
-
-// The clock a sound file's own rate names, if it is one of the generator's.
-std::optional<int> clock_of_rate(double rate) {
-    for (const int code : {6, 0, 2})
-        if (std::floor(clock_range_of(code).rate) == rate) return code;
-    return std::nullopt;
 }
 
 void run_import(const import_options& options) {
@@ -79,13 +72,14 @@ void run_import(const import_options& options) {
         values = resample_loop(values, plan.length);
         locate = [&input](std::size_t i) { return input.source + ": resampled sample " + std::to_string(i); };
     }
+    const wfm_waveform defaults = default_waveform();
     wfm_waveform wave;
     wave.samples = scale_to_samples(values, scaling, locate);
-    wave.header = options.header ? *options.header : input.header.value_or("(No header)");
+    wave.header = options.header ? *options.header : input.header.value_or(defaults.header);
     wave.clock_code = plan.clock_code    ? *plan.clock_code
                       : input.clock_code ? *input.clock_code
-                                         : clock_of_rate(input.sample_rate).value_or(6);
-    wave.reserved = input.reserved.value_or(1);
+                                         : clock_code_of_rate(input.sample_rate).value_or(defaults.clock_code);
+    wave.reserved = input.reserved.value_or(defaults.reserved);
     write_output(options.output, encode_wfm(wave));
     if (plan.choice) report_stream(options.output) << describe_choice(*options.loop.frequency, *plan.choice) << '\n';
 }

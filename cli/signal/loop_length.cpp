@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "cli/tool_error.h"
 #include "cli/units_text.h"
@@ -26,7 +27,7 @@ void add_loop_length_options(CLI::App& command, loop_length_options& options, lo
         ->option_text("HZ");
     command
         .add_option("--clock", options.clock,
-                    "Clock range: high, medium or low; with --freq also auto (the default there)")
+                    "Clock range: " + clock_names_text() + "; with --freq also auto (the default there)")
         ->option_text("NAME");
 }
 
@@ -37,14 +38,25 @@ std::string lower(std::string text) {
     return text;
 }
 
-constexpr int clock_codes[] = {6, 0, 2};  // High, Medium, Low: the order a tie prefers
-
 }  // namespace
+
+std::string clock_names_text(const std::string& between, const std::string& last) {
+    std::string text;
+    for (std::size_t i = 0; i < std::size(clock_codes); ++i)
+        text += (i == 0 ? "" : i + 1 == std::size(clock_codes) ? last : between) + lower(clock_range_of(clock_codes[i]).name);
+    return text;
+}
+
+std::optional<int> clock_code_of_rate(double rate) {
+    for (const int code : clock_codes)
+        if (std::floor(clock_range_of(code).rate) == rate) return code;
+    return std::nullopt;
+}
 
 int clock_code_named(const std::string& name) {
     for (const int code : clock_codes)
         if (lower(name) == lower(clock_range_of(code).name)) return code;
-    throw bad_input("unknown clock '" + name + "': use high, medium or low");
+    throw bad_input("unknown clock '" + name + "': use " + clock_names_text());
 }
 
 clock_choice choose_clock(double frequency, const std::string& clock) {
