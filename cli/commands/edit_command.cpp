@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "cli/commands/commands.h"
-#include "cli/file_options.h"
 #include "cli/commands/edit_chain.h"
+#include "cli/file_options.h"
 #include "cli/inputs/input_file.h"
 #include "cli/outputs/output_file.h"
 #include "cli/signal/loop_length.h"

@@ -7,10 +7,10 @@
 #include "cli/file_options.h"
 #include "cli/inputs/input_file.h"
 #include "cli/inputs/raw_samples.h"
-#include "cli/outputs/output_file.h"
-#include "cli/signal/sample_scaling.h"
 #include "cli/inputs/sound_file.h"
 #include "cli/inputs/table_metadata.h"
+#include "cli/outputs/output_file.h"
+#include "cli/signal/sample_scaling.h"
 #include "cli/tool_error.h"
 
 namespace {

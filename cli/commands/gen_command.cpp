@@ -6,9 +6,9 @@
 
 #include "cli/commands/commands.h"
 #include "cli/file_options.h"
+#include "cli/outputs/output_file.h"
 #include "cli/signal/formula.h"
 #include "cli/signal/loop_length.h"
-#include "cli/outputs/output_file.h"
 #include "cli/signal/sample_scaling.h"
 #include "cli/tool_error.h"
 #include "cli/wfm_defaults.h"
