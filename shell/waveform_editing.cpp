@@ -1,3 +1,4 @@
+// Editing with the mouse: free-hand strokes and marker drags, drawn as they go.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include "toolkit/mymouse.h"
 #include "toolkit/screen_services.h"
 #include "waveform/dataclass.h"
+#include "waveform/sample_line.h"
 #include "waveform/window_geometry.h"
 
 namespace {
@@ -137,47 +139,12 @@ void dataclass::mousedit(int data_x, int y) {
     const int c0 = std::max(x_2_screenx(data_x), 0);
     const int c1 = std::min(x_2_screenx(data_x + 1), window_columns);
     for (int c = c0; c < c1; ++c) putpixel(c, data[data_x], this_colour);
-    // A mirrored marker can sit on row -1, above the window: a row outside the window stores
-    // the nearest row inside it, never the row's low byte.
-    data[data_x] = static_cast<std::uint8_t>(std::clamp(y, 0, window_bottom_row));
+    data[data_x] = static_cast<std::uint8_t>(stored_row(y));
     for (int c = c0; c < c1; ++c) putpixel(c, data[data_x], WHITE);
 }
 
 void dataclass::draw_line(int start_x, int start_y, int finish_x, int finish_y) {
-    if (finish_x < start_x) {
-        std::swap(start_x, finish_x);
-        std::swap(start_y, finish_y);
-    }
-    if (start_x == finish_x) {
-        mousedit(start_x, start_y);
-        return;
-    }
-    // The row is accumulated in single precision, not recomputed from x, so the last sample
-    // can end a row short of finish_y.
-    float y = static_cast<float>(start_y);
-    const float rise = static_cast<float>(finish_y - start_y);
-    const float run = static_cast<float>(finish_x - start_x);
-    const float slope = rise / run;
-    for (int x = start_x; x <= finish_x; ++x) {
-        mousedit(x, static_cast<int>(y));
-        y += slope;
-    }
-}
-
-void dataclass::lineto() {
-    if (linemode == 0) return;
-    // A point is a sample of the selection off the zero line; each neighbouring pair is joined.
-    int x = vmark[0];
-    for (;;) {
-        while (x < vmark[1] && data[x] == 127) ++x;
-        if (x >= vmark[1]) return;
-        const int first = x;
-        x = first + 1;
-        while (x < vmark[1] && data[x] == 127) ++x;
-        if (x >= vmark[1]) return;
-        const int last = x;
-        draw_line(first, data[first], last, data[last]);
-    }
+    for_each_line_sample(start_x, start_y, finish_x, finish_y, [this](int x, int row) { mousedit(x, row); });
 }
 
 void dataclass::move_horiz_markers() {
