@@ -37,13 +37,11 @@ std::string lower(std::string text) {
     return text;
 }
 
-constexpr int clock_codes[] = {6, 0, 2};  // High, Medium, Low: the order a tie prefers
-
 }  // namespace
 
 int clock_code_named(const std::string& name) {
-    for (const int code : clock_codes)
-        if (lower(name) == lower(clock_range_of(code).name)) return code;
+    for (const clock_range& range : clock_ranges)
+        if (lower(name) == lower(range.name)) return range.code;
     throw bad_input("unknown clock '" + name + "': use high, medium or low");
 }
 
@@ -52,9 +50,9 @@ clock_choice choose_clock(double frequency, const std::string& clock) {
     const int only = any ? -1 : clock_code_named(clock);
     std::optional<clock_choice> best;
     double lowest = 0, highest = 0;
-    for (const int code : clock_codes) {
+    // In the table's order, which a tie prefers.
+    for (const auto& [code, name, rate, label] : clock_ranges) {
         if (!any && code != only) continue;
-        const double rate = clock_range_of(code).rate;
         // A loop of two samples is the fastest that still swings.
         const double low = rate / wfm_max_length, high = rate / 2;
         lowest = lowest == 0 ? low : std::min(lowest, low);

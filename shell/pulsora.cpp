@@ -17,6 +17,7 @@
 #include "toolkit/initgfx.h"
 #include "toolkit/mymouse.h"
 #include "toolkit/screen_services.h"
+#include "waveform/clock_ranges.h"
 #include "waveform/dataclass.h"
 #include "waveform/noise.h"
 #include "waveform/scratch_store.h"
@@ -59,12 +60,9 @@ void header_flow(dataclass& data) {
     if (!cancelled(temp)) set_header(data, temp);
 }
 
+// A code outside the table takes the code chosen last.
 void clock_flow(dataclass& data, int& newspeed) {
-    switch (data.clock_speed) {
-    case 6: newspeed = 2; break;
-    case 2: newspeed = 0; break;
-    case 0: newspeed = 6; break;
-    }
+    if (const clock_range next = next_clock_range(data.clock_speed); next.rate != 0) newspeed = next.code;
     data.clock_speed = static_cast<std::int16_t>(newspeed);
 }
 
@@ -144,7 +142,7 @@ int pulsora_main(int argc, char** argv) {
     reset_globals();
     dataclass data;
     button buttons[command_count];
-    int newspeed = 6;  // the successor of a clock code outside the cycle, until one is chosen
+    int newspeed = clock_ranges[0].code;  // the successor of a code outside the table, until one is chosen
     const running_registration registration(data);
     const close_request_handler closing(close_window);
     // A file size limit makes a write fail with EFBIG, which the writers report, instead of

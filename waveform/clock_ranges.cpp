@@ -4,12 +4,6 @@
 
 #include "waveform/dataclass.h"
 
-clock_range clock_range_of(int clock_code) {
-    for (const clock_range& range : clock_ranges)
-        if (range.code == clock_code) return range;
-    return {clock_code, "", 0.0, ""};
-}
-
 void update_clock_readout(dataclass& wave) {
     const clock_range range = clock_range_of(wave.clock_speed);
     if (range.rate == 0) return;

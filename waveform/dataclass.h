@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "waveform/clock_ranges.h"
+
 constexpr int last_sample = 32700;   // the highest sample index anywhere in the editor
 
 class dataclass {
@@ -26,10 +28,10 @@ public:
     // The clock range three ways (see clock_ranges.h): clock_speed is the code a WFM file
     // stores, the one that counts; clockspeed its sample rate and speed the label the readout
     // shows, both brought up to date from it by update_clock_readout.
-    std::int16_t clock_speed = 6;       // 6 High, 0 Medium, 2 Low
-    float clockspeed = 2000000.0f;      // samples per second of clock_speed
+    std::int16_t clock_speed = clock_ranges[0].code;
+    float clockspeed = static_cast<float>(clock_ranges[0].rate);
     std::int16_t reserved = 1;
-    char speed[30] = "High";
+    char speed[30] = {};                // the range's name until the first readout
 
     dataclass();
 

@@ -18,7 +18,7 @@ constexpr int wfm_max_length = 32700;  // the most samples the editor holds or w
 struct wfm_waveform {
     std::string header;                 // the header field up to its first 0 byte, padding kept
     std::vector<std::uint8_t> samples;  // one loop of the generator's output
-    int clock_code = 6;                 // see clock_ranges.h
+    int clock_code = clock_ranges[0].code;
     int reserved = 1;
 };
 
