@@ -1,7 +1,8 @@
 // The graphics kernel's start and end on the host that shows the frame.
+#include "platform/graphics.h"
+
 #include <string>
 
-#include "platform/graphics.h"
 #include "platform/host.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // One scan of the command buttons against the latest poll.
-#include "platform/graphics.h"
 #include "shell/command_panel.h"
+
+#include "platform/graphics.h"
 #include "toolkit/mymouse.h"
 #include "toolkit/screen_services.h"
 

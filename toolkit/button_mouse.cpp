@@ -1,7 +1,8 @@
 // A button's answer to the mouse: hover help and presses.
+#include "toolkit/button.h"
+
 #include <utility>
 
-#include "toolkit/button.h"
 #include "toolkit/mymouse.h"
 #include "toolkit/screen_services.h"
 

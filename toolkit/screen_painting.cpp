@@ -1,7 +1,8 @@
 // The panels and the help line as painted, which read no mouse.
+#include "toolkit/screen_services.h"
+
 #include "platform/graphics.h"
 #include "toolkit/mymouse.h"
-#include "toolkit/screen_services.h"
 
 void bevelled_face(int x, int y, int l, int h, int face, int light, int dark) {
     setfillstyle(SOLID_FILL, face);

@@ -1,6 +1,5 @@
 #include "toolkit/screen_services.h"
 
-#include "platform/graphics.h"
 #include "toolkit/mymouse.h"
 
 int blanked = 0;
