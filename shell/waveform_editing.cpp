@@ -1,22 +1,18 @@
 // Editing with the mouse: free-hand strokes and marker drags, drawn as they go.
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <utility>
 
 #include "platform/graphics.h"
 #include "toolkit/mymouse.h"
 #include "toolkit/screen_services.h"
 #include "waveform/dataclass.h"
+#include "waveform/markers.h"
 #include "waveform/sample_line.h"
 #include "waveform/window_geometry.h"
 
 namespace {
 
 constexpr int marker_strip_bottom = 267; // the last row in which a press reaches the markers
-constexpr int snap_reach = 10;           // rows within which a stroke snaps to a marker, exclusive
-constexpr int horizontal_grab_reach = 5;
-constexpr int vertical_grab_reach = 10;
 
 // The background behind sample i, the same zones the full redraw paints.
 int zone_colour(const dataclass& d, int i) {
@@ -25,14 +21,6 @@ int zone_colour(const dataclass& d, int i) {
     if (i >= d.vmark[1]) colour = DARKGRAY;
     if (i >= d.vmark[2]) colour = BLACK;
     return colour;
-}
-
-// The row a stroke stores: the pointer's, or that of a horizontal marker within reach, the
-// upper one first.
-int snapped_row(const dataclass& d, int row) {
-    for (int marker : d.hmark)
-        if (std::abs(marker - row) < snap_reach) return marker;
-    return row;
 }
 
 // A yellow line across the screen that can be taken away again without a redraw, from a
@@ -88,8 +76,6 @@ void end_stroke_past_the_data(dataclass& d) {
     d.draw();
     mouse_wait_up();
 }
-
-bool past_the_data(int sample) { return sample > last_sample || sample < 0; }
 
 // Free-hand drawing until the button is released: every pass joins the sample edited last to
 // the one under the pointer, so the stroke has no gaps however fast the pointer moves. Outside
@@ -148,32 +134,17 @@ void dataclass::draw_line(int start_x, int start_y, int finish_x, int finish_y) 
 }
 
 void dataclass::move_horiz_markers() {
-    int thismarker = -1;
-    for (int i = 0; i < 2; ++i)
-        if (std::abs(mouse_y - hmark[i]) < horizontal_grab_reach) thismarker = i;
+    const int thismarker = horizontal_marker_at(*this, mouse_y);
     if (thismarker == -1) return;
-
     follow_the_pointer(rubber_line::across, mouse_y, window_bottom_row);
-
-    hmark[thismarker] = static_cast<std::int16_t>(mouse_y);
-    // Mirroring about the zero line makes the two levels shown opposite numbers.
-    if (h_symmetry) hmark[1 - thismarker] = static_cast<std::int16_t>(254 - hmark[thismarker]);
-    if (hmark[1] < hmark[0]) std::swap(hmark[0], hmark[1]);
+    drop_horizontal_marker(*this, thismarker, mouse_y);
     draw();
 }
 
 void dataclass::move_vert_markers() {
-    // Searched from END down, so that of markers within reach the lowest index is taken.
-    int thismarker = -1;
-    for (int i = 2; i >= 0; --i)
-        if (std::abs(mouse_x - x_2_screenx(vmark[i])) < vertical_grab_reach) thismarker = i;
+    const int thismarker = vertical_marker_at(*this, mouse_x);
     if (thismarker == -1) return;
-
     follow_the_pointer(rubber_line::down, mouse_x, window_columns);
-
-    const int dropped = screenx_2_x(mouse_x);
-    vmark[thismarker] = static_cast<std::int16_t>(past_the_data(dropped) ? last_sample : dropped);
-    // Markers 1 and 2 keep their order; END stands wherever it was put.
-    if (vmark[1] < vmark[0]) std::swap(vmark[0], vmark[1]);
+    drop_vertical_marker(*this, thismarker, mouse_x);
     draw();
 }
