@@ -6,9 +6,9 @@
 #include "platform/graphics.h"
 #include "toolkit/mymouse.h"
 #include "toolkit/screen_services.h"
+#include "waveform/clock_ranges.h"
 #include "waveform/dataclass.h"
 #include "waveform/window_geometry.h"
-#include "waveform/clock_ranges.h"
 
 namespace {
 
