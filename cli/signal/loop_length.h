@@ -25,10 +25,6 @@ enum class loop_source {
 // Adds --length, --freq and --clock to a subcommand.
 void add_loop_length_options(CLI::App& command, loop_length_options& options, loop_source source);
 
-// The generator's clock codes, High, Medium and Low: the order a tie prefers. Their names and
-// rates are clock_range_of's.
-inline constexpr int clock_codes[] = {6, 0, 2};
-
 // The names for options and messages: "high, medium or low", or "high|medium|low" with both
 // separators "|".
 std::string clock_names_text(const std::string& between = ", ", const std::string& last = " or ");
