@@ -180,19 +180,26 @@ int window_pixel(const std::string& window, int x, int y) {
     return -1;
 }
 
+bool window_tools_missing() { return output_of("command -v Xvfb && command -v xdotool && command -v xwd").empty(); }
+
+// Starts the program in its window on the server; the window's id, or empty if none appeared.
+std::string start_in_window(const virtual_x_server& x, pid_t& child) {
+    setenv("DISPLAY", x.display.c_str(), 1);
+    child = start_program({{"DISPLAY", x.display}, {"SDL_VIDEODRIVER", ""}, {"PULSORA_RENDERER", ""},
+                           {"SDL_RENDER_DRIVER", ""}});
+    if (child < 0) return "";
+    return output_of("timeout 10 xdotool search --sync --onlyvisible --pid " + std::to_string(child));
+}
+
 // A click whose press and release reach the window together passes the intro screen with no
 // further input, and the window's title names the file from the main screen's first pass on.
 TEST(window_smoke, under_a_virtual_x_server_clicks_and_keys_reach_the_program_and_the_title_follows_the_file) {
-    if (output_of("command -v Xvfb && command -v xdotool && command -v xwd").empty())
-        GTEST_SKIP() << "needs Xvfb, xdotool and xwd";
+    if (window_tools_missing()) GTEST_SKIP() << "needs Xvfb, xdotool and xwd";
     scratch_directory dir;
     const virtual_x_server x;
     ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
-    setenv("DISPLAY", x.display.c_str(), 1);
-    const pid_t child = start_program({{"DISPLAY", x.display}, {"SDL_VIDEODRIVER", ""}, {"PULSORA_RENDERER", ""},
-                                       {"SDL_RENDER_DRIVER", ""}});
-    ASSERT_GE(child, 0);
-    const std::string window = output_of("timeout 10 xdotool search --sync --onlyvisible --pid " + std::to_string(child));
+    pid_t child = -1;
+    const std::string window = start_in_window(x, child);
     ASSERT_FALSE(window.empty()) << "no window appeared";
     EXPECT_EQ(output_of("xdotool getwindowname " + window), "Pulsora");
     output_of("xdotool mousemove --window " + window + " 320 200 click 1");
@@ -223,6 +230,31 @@ TEST(window_smoke, under_a_virtual_x_server_clicks_and_keys_reach_the_program_an
     EXPECT_TRUE(title_is("AB\xC3\xA9.wfm \xE2\x80\x94 Pulsora")) << output_of("xdotool getwindowname " + window);
     EXPECT_TRUE(std::filesystem::exists("AB\x82.wfm"));
     expect_signal_ends_it_like_the_close_button(child, SIGTERM);
+}
+
+// The window sleeps until input arrives, yet the program still gets a pass on the state the
+// pointer rests in: after the intro the help line turns yellow with the pointer over no button,
+// and a stroke starts where the button went down, however long before the first move.
+TEST(window_smoke, under_a_virtual_x_server_the_program_sees_the_state_the_pointer_rests_in) {
+    if (window_tools_missing()) GTEST_SKIP() << "needs Xvfb, xdotool and xwd";
+    scratch_directory dir;
+    const virtual_x_server x;
+    ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
+    pid_t child = -1;
+    const std::string window = start_in_window(x, child);
+    ASSERT_FALSE(window.empty()) << "no window appeared";
+    output_of("xdotool mousemove --window " + window + " 320 200 click 1");
+    EXPECT_TRUE(comes_true([&] { return window_pixel(window, 0, 468) == YELLOW && window_pixel(window, 639, 479) == YELLOW; }))
+        << "the help line stays " << window_pixel(window, 0, 468);
+
+    output_of("xdotool mousemove --window " + window + " 10 100 mousedown 1 sleep 0.5 mousemove --window " + window +
+              " 13 50 sleep 0.2 mouseup 1");
+    EXPECT_TRUE(comes_true([&] { return window_pixel(window, 13, 50) == WHITE; })) << "the stroke never showed";
+    // Quitting leaves the samples in the undo file, one byte each, as the rows they are drawn on.
+    expect_signal_ends_it_like_the_close_button(child, SIGTERM);
+    const std::vector<unsigned char> samples = read_file_bytes("pulundo.tmp");
+    ASSERT_GE(samples.size(), 15u);
+    EXPECT_EQ(std::vector<int>(samples.begin() + 9, samples.begin() + 15), (std::vector<int>{127, 100, 83, 66, 50, 127}));
 }
 
 }  // namespace
