@@ -18,7 +18,9 @@ void mouse_driver_reset_cursor();
 // and the points of a stroke that arrives at once are read one by one.
 void mouse_driver_input_move(int x, int y);
 void mouse_driver_input_buttons(int buttons);
-// True while changes wait for a read: the host must not sleep on them.
-bool mouse_driver_changes_waiting();
+// True while the next read has something the program has not seen: changes wait, or the last
+// read took a change and the state it left has yet to be read once as it rests. The host must
+// not sleep then.
+bool mouse_driver_read_pending();
 // Back to the state at program load: pointer at 0, 0, no buttons, cursor hidden.
 void mouse_driver_power_on();

@@ -7,7 +7,6 @@
 #include "platform/graphics.h"
 #include "shell/command_panel.h"
 #include "shell/editor_screen.h"
-#include "shell/file_requester.h"
 #include "toolkit/screen_services.h"
 #include "waveform/dataclass.h"
 #include "waveform/record_wfm.h"
@@ -40,9 +39,9 @@ indexed_image editor_screen_after_load(std::span<const unsigned char> wfm_bytes,
     // clock code leaves standing.
     paint_editor_screen(*data, buttons);
     load_wfm_contents(*data, name.c_str(), {{wfm_bytes.begin(), wfm_bytes.end()}, {}});
-    // Load wave: the requester goes, the window is drawn again, and the Load button's help
-    // stays on the help line.
+    // Load wave: the requester goes and the window is drawn again; the pointer resting over
+    // no button leaves the help line plain yellow.
     data->draw();
-    show_on_help_line(load_button_help);
+    show_on_help_line("");
     return current_frame_image();
 }
