@@ -23,7 +23,15 @@ std::string buffered_transport::take(std::size_t count) {
     return taken;
 }
 
+void buffered_transport::drop_block_terminator(steady_time until) {
+    if (!after_block) return;
+    if (pending.empty() && !receive_some(pending, until, "the end of a block")) return;
+    if (pending[0] == '\n') pending.erase(0, 1);
+    after_block = false;
+}
+
 std::string buffered_transport::read_line(deadline until) {
+    drop_block_terminator(until.at);
     std::size_t searched = 0;
     for (;;) {
         if (const auto end = pending.find('\n', searched); end != std::string::npos) {
@@ -43,11 +51,13 @@ std::string buffered_transport::read_line(deadline until) {
 }
 
 std::string buffered_transport::read_bytes(std::size_t count, deadline until) {
+    drop_block_terminator(until.at);
     fill_to(count, until, "the reply");
     return take(count);
 }
 
 std::string buffered_transport::read_block(deadline until) {
+    drop_block_terminator(until.at);
     fill_to(2, until, "the block's header");
     if (pending[0] != '#' || pending[1] < '1' || pending[1] > '9')
         throw transport_error(transport_failure::bad_reply,
@@ -63,12 +73,14 @@ std::string buffered_transport::read_block(deadline until) {
     }
     take(2 + digits);
     fill_to(length, until, "the block");
+    after_block = true;
     return take(length);
 }
 
 std::string buffered_transport::read_pending(std::chrono::milliseconds quiet) {
     // Bounded, for a peer that never stops talking.
     constexpr std::size_t longest_greeting = 65536;
+    drop_block_terminator(std::chrono::steady_clock::now() + quiet);
     while (pending.size() < longest_greeting &&
            receive_some(pending, std::chrono::steady_clock::now() + quiet, "a greeting")) {
     }

@@ -24,7 +24,11 @@ private:
     // Reads until the buffer holds `count` bytes; `what` names them for the messages.
     void fill_to(std::size_t count, deadline until, const std::string& what);
     std::string take(std::size_t count);
+    // Drops the line feed that ends a block reply, once the next read has its first byte: an
+    // instrument that sends none must not make a read wait for it.
+    void drop_block_terminator(steady_time until);
 
     std::string url;
     std::string pending;
+    bool after_block = false;
 };

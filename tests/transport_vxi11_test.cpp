@@ -1,0 +1,56 @@
+// VXI-11 through liblxi on the loopback only: nothing there is a clear error within the
+// timeout, and a portmapper that never answers (liblxi would wait 25 s) ends at the deadline.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "cli/transports/open_transport.h"
+#include "tests/support/child_process.h"
+#include "tests/support/loopback_namespace.h"
+#include "tests/support/transport_failure_check.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// A socket bound to 127.0.0.1:port that takes what comes and never answers.
+int silent_socket(int type, uint16_t port) {
+    const int fd = socket(AF_INET, type, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return -1;
+    if (type == SOCK_STREAM) listen(fd, 4);
+    return fd;
+}
+
+}  // namespace
+
+TEST(transport_vxi11, nothing_listening_is_a_clear_error_within_the_timeout) {
+    if (geteuid() != 0) GTEST_SKIP() << "a network namespace of its own needs root";
+    EXPECT_EQ(run_in_child([] {
+                  ASSERT_EQ(enter_loopback_namespace(), "");
+                  expect_transport_failure([] { open_transport("vxi11://127.0.0.1", {}, deadline::after(2s)); },
+                                           transport_failure::refused, "vxi11://127.0.0.1: cannot connect", 3s);
+              }),
+              "");
+}
+
+TEST(transport_vxi11, a_portmapper_that_never_answers_ends_at_the_deadline) {
+    if (geteuid() != 0) GTEST_SKIP() << "a network namespace of its own needs root";
+    EXPECT_EQ(run_in_child([] {
+                  ASSERT_EQ(enter_loopback_namespace(), "");
+                  const int stream = silent_socket(SOCK_STREAM, 111), datagram = silent_socket(SOCK_DGRAM, 111);
+                  ASSERT_GE(stream, 0);
+                  ASSERT_GE(datagram, 0);
+                  expect_transport_failure([] { open_transport("vxi11://127.0.0.1", {}, deadline::after(1s)); },
+                                           transport_failure::timed_out, "timed out after 1 s connecting", 2s);
+                  // The abandoned call is still inside liblxi; the child ends without waiting for it.
+                  std::fflush(stdout);
+                  _exit(testing::Test::HasFailure() ? 1 : 0);
+              }),
+              "");
+}
