@@ -10,15 +10,13 @@
 #include <fstream>
 
 #include "cli/transports/discovery.h"
-#include "tests/support/child_process.h"
 #include "tests/support/loopback_namespace.h"
 
 using namespace std::chrono_literals;
 
 TEST(transport_discovery, finds_what_is_there_on_the_loopback_only) {
     if (geteuid() != 0) GTEST_SKIP() << "a network namespace of its own needs root";
-    EXPECT_EQ(run_in_child([] {
-                  ASSERT_EQ(enter_loopback_namespace(), "");
+    EXPECT_EQ(run_in_loopback_namespace([] {
                   const auto started = std::chrono::steady_clock::now();
                   EXPECT_TRUE(discover_vxi11(500ms).empty());
                   EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);

@@ -8,7 +8,6 @@
 
 #include "cli/transports/open_transport.h"
 #include "cli/transports/scpi_conversation.h"
-#include "tests/support/child_process.h"
 #include "tests/support/fake_generator.h"
 #include "tests/support/loopback_namespace.h"
 #include "tests/support/transport_failure_check.h"
@@ -91,8 +90,7 @@ TEST(transport_tcp, faults_say_which_within_the_timeout) {
 TEST(transport_tcp, a_host_that_does_not_resolve_says_so) {
     // The lookup runs where it cannot leave the machine.
     if (geteuid() != 0) GTEST_SKIP() << "a network namespace of its own needs root";
-    EXPECT_EQ(run_in_child([] {
-                  ASSERT_EQ(enter_loopback_namespace(), "");
+    EXPECT_EQ(run_in_loopback_namespace([] {
                   expect_transport_failure([] { open_transport("tcp://awg.invalid:5025", {}, deadline::after(1s)); },
                                            transport_failure::unresolved, "'awg.invalid'", 2s);
               }),

@@ -1,5 +1,7 @@
-// VXI-11 through liblxi on the loopback only: nothing there is a clear error within the
-// timeout, and a portmapper that never answers (liblxi would wait 25 s) ends at the deadline.
+// VXI-11 through liblxi, in a network namespace with only the loopback: a round trip through
+// the fake's portmapper and core channel to the SCPI fake, a refused link (which liblxi shows
+// only at the first send), nothing listening, and a portmapper that never answers (liblxi
+// would wait 25 s), each a clear error within the timeout.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -7,9 +9,11 @@
 #include <unistd.h>
 
 #include "cli/transports/open_transport.h"
-#include "tests/support/child_process.h"
+#include "cli/transports/scpi_conversation.h"
+#include "tests/support/fake_generator.h"
 #include "tests/support/loopback_namespace.h"
 #include "tests/support/transport_failure_check.h"
+#include "tests/support/vxi11_fake.h"
 
 using namespace std::chrono_literals;
 
@@ -29,10 +33,32 @@ int silent_socket(int type, uint16_t port) {
 
 }  // namespace
 
+TEST(transport_vxi11, carries_queries_and_blocks_and_reports_a_refused_link) {
+    if (geteuid() != 0) GTEST_SKIP() << "a network namespace of its own needs root";
+    EXPECT_EQ(run_in_loopback_namespace([] {
+        scpi_fake instrument(fake_generator());
+        {
+            vxi11_fake link(instrument.port(), false);
+            const auto wire = open_transport("vxi11://127.0.0.1", {}, deadline::after(2s));
+            const deadline until = deadline::after(5s);
+            EXPECT_EQ(query_identity(*wire, until).serial, "MY57800256");
+            send_block_command(*wire, "SOUR1:DATA:ARB:DAC w,", std::string(3000, '\n'), until);
+            send_command(*wire, "SOUR1:DATA:ARB:DAC?", until);
+            EXPECT_EQ(wire->read_block(until), "abcdefghijklmnop");
+            EXPECT_TRUE(read_error_queue(*wire, until).empty());
+            EXPECT_EQ(instrument.blocks().at(0).data, std::string(3000, '\n'));
+        }
+        vxi11_fake refusing(instrument.port(), true);
+        const auto wire = open_transport("vxi11://127.0.0.1", {}, deadline::after(2s));
+        expect_transport_failure([&] { send_command(*wire, "*IDN?", deadline::after(2s)); }, transport_failure::refused,
+                                 "the instrument refused the link (0 of 6 bytes sent)", 3s);
+    }),
+              "");
+}
+
 TEST(transport_vxi11, nothing_listening_is_a_clear_error_within_the_timeout) {
     if (geteuid() != 0) GTEST_SKIP() << "a network namespace of its own needs root";
-    EXPECT_EQ(run_in_child([] {
-                  ASSERT_EQ(enter_loopback_namespace(), "");
+    EXPECT_EQ(run_in_loopback_namespace([] {
                   expect_transport_failure([] { open_transport("vxi11://127.0.0.1", {}, deadline::after(2s)); },
                                            transport_failure::refused, "vxi11://127.0.0.1: cannot connect", 3s);
               }),
@@ -41,8 +67,7 @@ TEST(transport_vxi11, nothing_listening_is_a_clear_error_within_the_timeout) {
 
 TEST(transport_vxi11, a_portmapper_that_never_answers_ends_at_the_deadline) {
     if (geteuid() != 0) GTEST_SKIP() << "a network namespace of its own needs root";
-    EXPECT_EQ(run_in_child([] {
-                  ASSERT_EQ(enter_loopback_namespace(), "");
+    EXPECT_EQ(run_in_loopback_namespace([] {
                   const int stream = silent_socket(SOCK_STREAM, 111), datagram = silent_socket(SOCK_DGRAM, 111);
                   ASSERT_GE(stream, 0);
                   ASSERT_GE(datagram, 0);

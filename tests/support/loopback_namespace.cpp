@@ -1,5 +1,7 @@
 #include "tests/support/loopback_namespace.h"
 
+#include <gtest/gtest.h>
+
 #include <net/if.h>
 #include <sched.h>
 #include <sys/ioctl.h>
@@ -8,6 +10,8 @@
 
 #include <cerrno>
 #include <cstring>
+
+#include "tests/support/child_process.h"
 
 std::string enter_loopback_namespace() {
     if (unshare(CLONE_NEWNET) != 0) return std::string("unshare(CLONE_NEWNET): ") + std::strerror(errno);
@@ -19,4 +23,15 @@ std::string enter_loopback_namespace() {
     const int error_number = errno;
     if (fd >= 0) close(fd);
     return up ? std::string() : std::string("bringing up lo: ") + std::strerror(error_number);
+}
+
+std::string run_in_loopback_namespace(const std::function<void()>& body) {
+    return run_in_child([&] {
+        const std::string failed = enter_loopback_namespace();
+        if (!failed.empty()) {
+            ADD_FAILURE() << failed;
+            return;
+        }
+        body();
+    });
 }
