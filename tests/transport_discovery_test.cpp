@@ -17,13 +17,12 @@ using namespace std::chrono_literals;
 TEST(transport_discovery, finds_what_is_there_on_the_loopback_only) {
     if (geteuid() != 0) GTEST_SKIP() << "a network namespace of its own needs root";
     EXPECT_EQ(run_in_loopback_namespace([] {
-                  const auto started = std::chrono::steady_clock::now();
-                  EXPECT_TRUE(discover_vxi11(500ms).empty());
-                  EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
-                  for (const found_instrument& port : discover_serial_ports())
-                      EXPECT_TRUE(port.url.starts_with("serial:///dev/")) << port.url;
-              }),
-              "");
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_TRUE(discover_vxi11(500ms).empty());
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+        for (const found_instrument& port : discover_serial_ports())
+            EXPECT_TRUE(port.url.starts_with("serial:///dev/")) << port.url;
+    }), "");
 }
 
 TEST(transport_discovery, lists_the_usbtmc_character_devices) {

@@ -2,9 +2,9 @@
 // answer; a trace logs the real conversation, both directions and failures, with timestamps.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "cli/transports/open_transport.h"
@@ -48,8 +48,15 @@ TEST(recorded_transport, a_trace_logs_both_directions_with_timestamps) {
     for (std::string line; std::getline(log, line);) lines.push_back(line);
     std::filesystem::remove(trace);
     ASSERT_EQ(lines.size(), 8u);
-    const std::regex stamped(R"( *\d+\.\d{6} [ <>!] .*)");
-    for (const std::string& line : lines) EXPECT_TRUE(std::regex_match(line, stamped)) << line;
+    for (const std::string& line : lines) {
+        // "   0.000123 > text": seconds to the microsecond, then the direction.
+        double seconds = -1;
+        char direction = 0;
+        EXPECT_EQ(std::sscanf(line.c_str(), "%lf %c", &seconds, &direction), 2) << line;
+        EXPECT_GE(seconds, 0) << line;
+        EXPECT_EQ(line.find('.'), 3u) << line;
+        EXPECT_EQ(line.substr(10, 1), " ") << line;
+    }
     EXPECT_TRUE(lines[0].ends_with("  opened tcp://127.0.0.1:" + std::to_string(fake.port())));
     EXPECT_TRUE(lines[1].ends_with(" > *IDN?"));
     EXPECT_TRUE(lines[2].ends_with(" < Agilent Technologies,33522B,MY57800256,5.00-1.19-2.00-58-00"));

@@ -45,6 +45,15 @@ TEST(transport_tcp, carries_commands_queries_and_blocks_both_ways) {
     EXPECT_EQ(fake.setting("FORMat:BORDer"), "SWAP");
 }
 
+TEST(transport_tcp, reads_past_a_telnet_greeting) {
+    scpi_fake_definition greeting_generator = fake_generator();
+    greeting_generator.greeting = "Welcome to the SCPI instrument 'Siglent SDG1032X'\r\n>>";
+    scpi_fake fake(greeting_generator);
+    const auto wire = open_transport(url_of(fake), {}, deadline::after(2s));
+    EXPECT_EQ(wire->read_pending(200ms), greeting_generator.greeting);
+    EXPECT_EQ(query_identity(*wire, deadline::after(2s)).model, "33522B");
+}
+
 TEST(transport_tcp, faults_say_which_within_the_timeout) {
     {
         scpi_fake fake(fake_generator());
@@ -91,8 +100,7 @@ TEST(transport_tcp, a_host_that_does_not_resolve_says_so) {
     // The lookup runs where it cannot leave the machine.
     if (geteuid() != 0) GTEST_SKIP() << "a network namespace of its own needs root";
     EXPECT_EQ(run_in_loopback_namespace([] {
-                  expect_transport_failure([] { open_transport("tcp://awg.invalid:5025", {}, deadline::after(1s)); },
-                                           transport_failure::unresolved, "'awg.invalid'", 2s);
-              }),
-              "");
+        expect_transport_failure([] { open_transport("tcp://awg.invalid:5025", {}, deadline::after(1s)); },
+                                 transport_failure::unresolved, "'awg.invalid'", 2s);
+    }), "");
 }

@@ -52,30 +52,27 @@ TEST(transport_vxi11, carries_queries_and_blocks_and_reports_a_refused_link) {
         const auto wire = open_transport("vxi11://127.0.0.1", {}, deadline::after(2s));
         expect_transport_failure([&] { send_command(*wire, "*IDN?", deadline::after(2s)); }, transport_failure::refused,
                                  "the instrument refused the link (0 of 6 bytes sent)", 3s);
-    }),
-              "");
+    }), "");
 }
 
 TEST(transport_vxi11, nothing_listening_is_a_clear_error_within_the_timeout) {
     if (geteuid() != 0) GTEST_SKIP() << "a network namespace of its own needs root";
     EXPECT_EQ(run_in_loopback_namespace([] {
-                  expect_transport_failure([] { open_transport("vxi11://127.0.0.1", {}, deadline::after(2s)); },
-                                           transport_failure::refused, "vxi11://127.0.0.1: cannot connect", 3s);
-              }),
-              "");
+        expect_transport_failure([] { open_transport("vxi11://127.0.0.1", {}, deadline::after(2s)); },
+                                 transport_failure::refused, "vxi11://127.0.0.1: cannot connect", 3s);
+    }), "");
 }
 
 TEST(transport_vxi11, a_portmapper_that_never_answers_ends_at_the_deadline) {
     if (geteuid() != 0) GTEST_SKIP() << "a network namespace of its own needs root";
     EXPECT_EQ(run_in_loopback_namespace([] {
-                  const int stream = silent_socket(SOCK_STREAM, 111), datagram = silent_socket(SOCK_DGRAM, 111);
-                  ASSERT_GE(stream, 0);
-                  ASSERT_GE(datagram, 0);
-                  expect_transport_failure([] { open_transport("vxi11://127.0.0.1", {}, deadline::after(1s)); },
-                                           transport_failure::timed_out, "timed out after 1 s connecting", 2s);
-                  // The abandoned call is still inside liblxi; the child ends without waiting for it.
-                  std::fflush(stdout);
-                  _exit(testing::Test::HasFailure() ? 1 : 0);
-              }),
-              "");
+        const int stream = silent_socket(SOCK_STREAM, 111), datagram = silent_socket(SOCK_DGRAM, 111);
+        ASSERT_GE(stream, 0);
+        ASSERT_GE(datagram, 0);
+        expect_transport_failure([] { open_transport("vxi11://127.0.0.1", {}, deadline::after(1s)); },
+                                 transport_failure::timed_out, "timed out after 1 s connecting", 2s);
+        // The abandoned call is still inside liblxi; the child ends without waiting for it.
+        std::fflush(stdout);
+        _exit(testing::Test::HasFailure() ? 1 : 0);
+    }), "");
 }

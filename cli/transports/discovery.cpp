@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <mutex>
 
+#include "cli/transports/liblxi_setup.h"
+
 namespace {
 
 // liblxi's callbacks take no user data: one search at a time fills this.
@@ -27,7 +29,7 @@ std::vector<found_instrument> discover_vxi11(std::chrono::milliseconds timeout) 
     lxi_info_t callbacks{};
     callbacks.broadcast = vxi11_broadcast;
     callbacks.device = vxi11_device_found;
-    lxi_init();
+    initialise_liblxi();
     lxi_discover(&callbacks, static_cast<int>(std::max<long long>(timeout.count(), 1)), DISCOVER_VXI11);
     vxi11_found = nullptr;
     return found;

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "cli/transports/buffered_transport.h"
+#include "cli/transports/liblxi_setup.h"
 #include "cli/transports/transport_openers.h"
 
 namespace {
@@ -55,11 +56,6 @@ bool run_before(const std::shared_ptr<lxi_link>& link, std::function<int(int)> c
         link->disconnect_if_idle();
     }).detach();
     return link->finished.wait_until(held, until, [&] { return !link->call_running; });
-}
-
-void initialise_liblxi() {
-    static std::once_flag once;
-    std::call_once(once, [] { lxi_init(); });
 }
 
 class vxi11_transport : public buffered_transport {
@@ -129,6 +125,11 @@ private:
 };
 
 }  // namespace
+
+void initialise_liblxi() {
+    static std::once_flag once;
+    std::call_once(once, [] { lxi_init(); });
+}
 
 std::unique_ptr<transport> open_vxi11_transport(const std::string& url, const std::string& host, deadline until) {
     initialise_liblxi();

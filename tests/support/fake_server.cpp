@@ -96,6 +96,8 @@ void fake_server::serve() {
         if (poll(watched, 2, 20) <= 0) continue;
         if (watched[1].revents & POLLIN) {
             client = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            std::lock_guard<std::mutex> held(state);
+            if (client >= 0) on_connect();
             continue;
         }
         if (!(watched[0].revents & (POLLIN | POLLHUP | POLLERR))) continue;

@@ -158,6 +158,10 @@ std::string scpi_fake::setting(const std::string& pattern) {
     return current_settings.at(pattern);
 }
 
+void scpi_fake::on_connect() {
+    if (!definition.greeting.empty()) send_to_client(definition.greeting);
+}
+
 void scpi_fake::on_bytes(std::string_view arrived) {
     buffer.append(arrived);
     for (;;) {

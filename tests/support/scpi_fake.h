@@ -21,6 +21,8 @@ struct scpi_fake_definition {
     std::vector<std::string> block_commands;
     // Patterns of commands that are accepted and only recorded, e.g. "SOURce1:DATA:VOLatile:CLEar".
     std::vector<std::string> commands;
+    // Sent to each client as it connects, as a telnet-style port greets.
+    std::string greeting;
 };
 
 struct stored_block {
@@ -46,6 +48,7 @@ public:
 
 protected:
     void on_bytes(std::string_view arrived) override;
+    void on_connect() override;
 
 private:
     void run_message(const std::string& message);
