@@ -55,6 +55,23 @@ TEST(transport_vxi11, carries_queries_and_blocks_and_reports_a_refused_link) {
     }), "");
 }
 
+TEST(transport_vxi11, a_silent_instrument_ends_at_the_deadline_and_loses_the_link) {
+    if (geteuid() != 0) GTEST_SKIP() << "a network namespace of its own needs root";
+    EXPECT_EQ(run_in_loopback_namespace([] {
+        scpi_fake instrument(fake_generator());
+        vxi11_fake link(instrument.port(), false);
+        const auto wire = open_transport("vxi11://127.0.0.1", {}, deadline::after(2s));
+        instrument.go_silent();
+        expect_transport_failure([&] { query(*wire, "*IDN?", deadline::after(1s)); }, transport_failure::timed_out,
+                                 "timed out after 1 s waiting for a reply (no reply)", 2s);
+        expect_transport_failure([&] { send_command(*wire, "*IDN?", deadline::after(1s)); }, transport_failure::timed_out,
+                                 "an earlier call timed out; the link is lost", 100ms);
+        // The abandoned call is still inside liblxi; the child ends without waiting for it.
+        std::fflush(stdout);
+        _exit(testing::Test::HasFailure() ? 1 : 0);
+    }), "");
+}
+
 TEST(transport_vxi11, nothing_listening_is_a_clear_error_within_the_timeout) {
     if (geteuid() != 0) GTEST_SKIP() << "a network namespace of its own needs root";
     EXPECT_EQ(run_in_loopback_namespace([] {

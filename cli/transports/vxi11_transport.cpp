@@ -33,10 +33,12 @@ struct lxi_link {
     }
 };
 
-// liblxi adds (ms % 1000) * 1000 to tv_nsec without carrying: give it whole seconds.
-int whole_seconds_ms(deadline until) {
+// The timeout liblxi is given: whole seconds, as it adds (ms % 1000) * 1000 to tv_nsec without
+// carrying, and a second past the deadline, so that a silent instrument meets the caller's
+// deadline (a timeout) before liblxi's own failure, which does not say why.
+int liblxi_timeout_ms(deadline until) {
     const long long ms = until.remaining().count();
-    return static_cast<int>(std::max<long long>(1, (ms + 999) / 1000) * 1000);
+    return static_cast<int>((ms + 999) / 1000 + 1) * 1000;
 }
 
 // Runs `call` (given the device) on its own thread; false when `until` came first. A call that
@@ -71,7 +73,7 @@ public:
         const auto how_far = [&](long long sent) {
             return std::to_string(sent) + " of " + std::to_string(bytes.size()) + " bytes sent";
         };
-        const int timeout_ms = whole_seconds_ms(until);
+        const int timeout_ms = liblxi_timeout_ms(until);
         if (!run_before(link, [message, timeout_ms](int device) {
                 return lxi_send(device, message.data(), static_cast<int>(message.size()), timeout_ms);
             }, until.at))
@@ -95,7 +97,7 @@ protected:
     bool receive_some(std::string& into, steady_time until, const std::string& what_was_read) override {
         check_usable();
         auto arrived = std::make_shared<std::string>(1 << 20, '\0');
-        const int timeout_ms = whole_seconds_ms(deadline{until, {}});
+        const int timeout_ms = liblxi_timeout_ms(deadline{until, {}});
         if (!run_before(link, [arrived, timeout_ms](int device) {
                 return lxi_receive(device, arrived->data(), static_cast<int>(arrived->size()), timeout_ms);
             }, until)) {
@@ -134,7 +136,7 @@ void initialise_liblxi() {
 std::unique_ptr<transport> open_vxi11_transport(const std::string& url, const std::string& host, deadline until) {
     initialise_liblxi();
     auto link = std::make_shared<lxi_link>();
-    const int timeout_ms = whole_seconds_ms(until);
+    const int timeout_ms = liblxi_timeout_ms(until);
     const bool in_time = run_before(link, [host, timeout_ms](int) {
         return lxi_connect(host.c_str(), 0, "inst0", timeout_ms, VXI11);
     }, until.at, true);
