@@ -42,13 +42,15 @@ void fd_transport::write(std::string_view bytes, deadline until) {
     const auto how_far = [&](std::size_t sent) {
         return std::to_string(sent) + " of " + std::to_string(bytes.size()) + " bytes sent";
     };
+    const auto timed_out = [&](std::size_t sent) {
+        return transport_error(transport_failure::timed_out,
+                               name() + ": timed out after " + seconds_text(until.timeout) + " with " + how_far(sent));
+    };
     struct stat about{};
     const bool is_socket = fstat(fd, &about) == 0 && S_ISSOCK(about.st_mode);
     std::size_t sent = 0;
     while (sent < bytes.size()) {
-        if (!wait_for(POLLOUT, until.at))
-            throw transport_error(transport_failure::timed_out,
-                                  name() + ": timed out after " + seconds_text(until.timeout) + " with " + how_far(sent));
+        if (!wait_for(POLLOUT, until.at)) throw timed_out(sent);
         const std::size_t chunk = std::min<std::size_t>(bytes.size() - sent, 1 << 20);
         // A socket whose peer has gone reports EPIPE instead of raising SIGPIPE.
         const ssize_t done = is_socket ? ::send(fd, bytes.data() + sent, chunk, MSG_NOSIGNAL)
@@ -58,8 +60,7 @@ void fd_transport::write(std::string_view bytes, deadline until) {
         } else if (errno == EPIPE || errno == ECONNRESET || errno == EIO) {
             fail_closed(how_far(sent));
         } else if (errno == ETIMEDOUT) {
-            throw transport_error(transport_failure::timed_out,
-                                  name() + ": timed out after " + seconds_text(until.timeout) + " with " + how_far(sent));
+            throw timed_out(sent);
         } else if (errno != EAGAIN && errno != EINTR) {
             fail_io("writing", errno);
         }
