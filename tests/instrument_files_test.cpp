@@ -56,9 +56,9 @@ TEST(instrument_files, every_format_reads_back_what_it_wrote) {
     }
 }
 
-TEST(instrument_files, keysight_header_in_any_order_with_crlf_and_optional_lines) {
+TEST(instrument_files, keysight_header_in_any_order_with_crlf_bom_and_optional_lines) {
     const auto bytes = bytes_of(
-        "Copyright: \xC2\xA9 2010 Keysight Technologies, Inc.\r\nFile Format:1.10\r\nData Type:\"Short\"\r\n"
+        "\xEF\xBB\xBF" "Copyright: \xC2\xA9 2010 Keysight Technologies, Inc.\r\nFile Format:1.10\r\nData Type:\"Short\"\r\n"
         "Checksum:0\r\nSample Rate:1000000\r\nFilter:\"OFF\"\r\nMarker Point:2\r\nLow Level:-1\r\nHigh Level:3\r\n"
         "Column Char:TAB\r\nData Points:3\r\nData:\r\n-32767\r\n0\r\n32767\r\n\r\n");
     const native_format* format = recognised_format(bytes);
@@ -134,4 +134,17 @@ TEST(instrument_files, broken_files_say_where_and_what) {
             EXPECT_NE(std::string(error.what()).find(input.message), std::string::npos) << error.what();
         }
     }
+}
+
+TEST(instrument_files, formats_by_extension_and_by_profile) {
+    const auto& siglent = profile_named("siglent-sdg");
+    EXPECT_EQ(profile_format_for(siglent, "dir.bin/OUT.CSV"), &native_format_of(file_format::siglent_csv));
+    EXPECT_EQ(profile_format_for(siglent, "out.bin"), &native_format_of(file_format::siglent_bin));
+    EXPECT_EQ(profile_format_for(siglent, "out.arb"), nullptr);
+    EXPECT_EQ(profile_format_for(profile_named("rigol-dg"), "wave.raf"), &native_format_of(file_format::rigol_raf));
+    EXPECT_EQ(profile_format_for(profile_named("jds6600"), "wave.arb"), nullptr);  // upload only
+    EXPECT_EQ(headerless_format_of(siglent), &native_format_of(file_format::siglent_bin));
+    EXPECT_EQ(headerless_format_of(profile_named("keysight-33500")), nullptr);
+    EXPECT_EQ(wfm_clock_code_for(250000), 0);
+    EXPECT_EQ(wfm_clock_code_for(250001), std::nullopt);
 }

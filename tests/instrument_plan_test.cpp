@@ -111,7 +111,7 @@ TEST(instrument_plan, warnings_for_counts_frequencies_and_clicks) {
     EXPECT_TRUE(any_warning_has(fast, "the loop's 1e+06 Hz is outside the 1e-09..160000 Hz keysight-33500 plays"));
     std::vector<double> ramp(256);
     for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<double>(i) - 128;
-    EXPECT_TRUE(any_warning_has(plan_playback(ramp, 100.0, keysight, {}, {}), "join jumps by 255 levels"));
+    EXPECT_TRUE(any_warning_has(plan_playback(ramp, 100.0, keysight, {}, {}), "join jumps by 100% of full scale"));
 
     // A count in steps gets the next step up: padding.
     instrument_profile stepped = keysight;
@@ -129,6 +129,9 @@ TEST(instrument_plan, bad_options_are_errors) {
     options.frequency = 1e7;
     EXPECT_EQ(failure_of([&] { plan_playback(sine(100), {}, keysight, options, {}); }),
               "--freq 1e+07 Hz is above the 1.6e+06 Hz that keysight-33500 plays at 100 points");
+    plan_options silent;
+    silent.amplitude = 0;
+    EXPECT_EQ(failure_of([&] { plan_playback(sine(100), {}, keysight, silent, {}); }), "--amplitude 0 is not above 0 V");
     plan_options length;
     length.length = 4;
     EXPECT_EQ(failure_of([&] { plan_playback(sine(100), {}, keysight, length, {}); }),

@@ -16,7 +16,7 @@ constexpr std::string_view header("arb\0\0\x11\0\0", 8);
 }  // namespace
 
 bool is_hantek_arb(native_bytes bytes) {
-    return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin());
+    return begins_with(bytes, magic);
 }
 
 native_wave read_hantek_arb(native_bytes bytes, const std::string& source, const instrument_profile& profile) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/instruments/byte_fields.h"
@@ -43,6 +44,14 @@ std::vector<unsigned char> write_hantek_arb(const native_wave& wave);
 std::vector<double> read_codes(field_reader& fields, std::size_t count, bool is_signed, code_range codes,
                                const std::string& source);
 void write_codes(field_writer& fields, std::span<const double> codes, bool is_signed);
+
+// A headerless file of 16-bit little-endian points: not empty, a whole number of points, each
+// inside `codes`.
+std::vector<double> read_headerless_codes(native_bytes bytes, const std::string& source, bool is_signed,
+                                          code_range codes);
+
+// Whether the bytes begin with `start` (a format's magic).
+bool begins_with(native_bytes bytes, std::string_view start);
 
 // "SOURCE: what" for a file with no points at all.
 [[noreturn]] void throw_no_points(const std::string& source);

@@ -1,10 +1,12 @@
 #include "cli/instruments/native_formats.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "cli/instruments/native_format_codecs.h"
 #include "cli/tool_error.h"
+#include "waveform/wfm_codec.h"
 
 namespace {
 
@@ -37,6 +39,30 @@ const native_format* recognised_format(std::span<const unsigned char> bytes) {
     return nullptr;
 }
 
+std::optional<int> wfm_clock_code_for(double sample_rate) {
+    for (const int code : wfm_clock_codes)
+        if (clock_range_of(code).rate == sample_rate) return code;
+    return std::nullopt;
+}
+
+const native_format* profile_format_for(const instrument_profile& profile, std::string_view path) {
+    for (const file_format file : profile.files) {
+        const std::string_view extension = native_format_of(file).extension;
+        if (path.size() >= extension.size() &&
+            std::equal(extension.begin(), extension.end(), path.end() - static_cast<std::ptrdiff_t>(extension.size()),
+                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
+                                                   std::tolower(static_cast<unsigned char>(b)); }))
+            return &native_format_of(file);
+    }
+    return nullptr;
+}
+
+const native_format* headerless_format_of(const instrument_profile& profile) {
+    for (const file_format file : profile.files)
+        if (!native_format_of(file).recognises) return &native_format_of(file);
+    return nullptr;
+}
+
 native_wave read_native(const native_format& format, std::span<const unsigned char> bytes,
                         const std::string& source) {
     return format.read(bytes, source, profile_named(format.profile));
@@ -62,6 +88,20 @@ void write_codes(field_writer& fields, std::span<const double> codes, bool is_si
         if (is_signed) fields.s16(static_cast<std::int16_t>(whole));
         else fields.u16(static_cast<std::uint16_t>(whole));
     }
+}
+
+std::vector<double> read_headerless_codes(native_bytes bytes, const std::string& source, bool is_signed,
+                                          code_range codes) {
+    if (bytes.empty()) throw_no_points(source);
+    if (bytes.size() % 2 != 0)
+        throw bad_input(source + ": truncated: " + std::to_string(bytes.size()) +
+                        " bytes is not a whole number of 2-byte points");
+    field_reader fields(bytes, byte_order::little, source);
+    return read_codes(fields, bytes.size() / 2, is_signed, codes, source);
+}
+
+bool begins_with(native_bytes bytes, std::string_view start) {
+    return bytes.size() >= start.size() && std::equal(start.begin(), start.end(), bytes.begin());
 }
 
 void throw_no_points(const std::string& source) { throw bad_input(source + ": no points"); }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/instruments/level_codes.h"
@@ -14,6 +15,8 @@ enum class file_format { wfm, keysight_arb, siglent_bin, siglent_csv, rigol_raf,
 
 // The WFM's clock codes, fastest first; waveform/wfm_codec.h's clock_range_of gives their rates.
 constexpr int wfm_clock_codes[] = {6, 0, 2};
+// The clock code whose rate is exactly `sample_rate`, or none.
+std::optional<int> wfm_clock_code_for(double sample_rate);
 
 // One loop as a native file holds it, with the settings the file states.
 struct native_wave {
@@ -47,6 +50,12 @@ std::span<const native_format> native_formats();
 const native_format& native_format_of(file_format format);
 // The format whose header the bytes begin with, or none (a headerless file, or not native).
 const native_format* recognised_format(std::span<const unsigned char> bytes);
+// Of the profile's files, the one whose extension `path` ends with (without regard to case),
+// or null: export's check of -o against --profile.
+const native_format* profile_format_for(const instrument_profile& profile, std::string_view path);
+// The profile's file that has no header, which import reads by --profile; null when it has none.
+const native_format* headerless_format_of(const instrument_profile& profile);
+
 // The format's reader, checking codes against its profile's range.
 native_wave read_native(const native_format& format, std::span<const unsigned char> bytes,
                         const std::string& source);

@@ -7,7 +7,8 @@
 std::vector<text_line> text_lines(std::span<const unsigned char> bytes) {
     const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     std::vector<text_line> lines;
-    std::size_t start = 0;
+    // A byte-order mark, as Windows editors write one, is not part of the first line.
+    std::size_t start = all.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     while (start < all.size()) {
         std::size_t end = all.find('\n', start);
         if (end == std::string_view::npos) end = all.size();

@@ -13,7 +13,7 @@ struct text_line {
     std::uint32_t number;   // from 1
 };
 
-// The lines of `bytes`; a last line without its line end counts, an empty one after the last
+// The lines of `bytes`, after a UTF-8 byte-order mark if there is one; a last line without its line end counts, an empty one after the last
 // line end does not.
 std::vector<text_line> text_lines(std::span<const unsigned char> bytes);
 

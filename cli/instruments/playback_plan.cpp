@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr double join_jump_limit = 64;  // a quarter of the 256 levels' full scale
+constexpr double join_jump_limit = 0.25;  // of full scale: a step that loud clicks at every repeat
 
 bool allowed(std::size_t count, const point_limits& limits) {
     return count >= limits.min && count <= limits.max && (count - limits.min) % limits.step == 0;
@@ -107,6 +107,7 @@ playback_plan plan_playback(std::span<const double> levels, std::optional<double
                             const instrument_profile& profile, const plan_options& options,
                             const loop_resampler& resample) {
     if (levels.empty()) throw bad_input("the waveform has no samples to plan");
+    if (!(options.amplitude > 0)) throw bad_input("--amplitude " + hertz(options.amplitude) + " is not above 0 V");
     if (options.frequency && !(*options.frequency > 0))
         throw bad_input("--freq " + hertz(*options.frequency) + " is not above 0 Hz");
     playback_plan plan;
@@ -116,10 +117,12 @@ playback_plan plan_playback(std::span<const double> levels, std::optional<double
     plan_codes(plan, options);
     if (const auto requested = options.frequency ? options.frequency : loop_frequency)
         plan_frequency(plan, *requested, options.frequency.has_value());
-    const double jump = std::abs(levels.back() - levels.front());
+    // Measured in the codes played, as --scale fit and resampling leave them.
+    const code_range range = profile.codes.codes;
+    const double jump = std::abs(plan.codes.back() - plan.codes.front()) / static_cast<double>(range.hi - range.lo);
     if (jump > join_jump_limit)
-        plan.warnings.push_back("the loop's join jumps by " + hertz(jump) +
-                                " levels, over a quarter of full scale: a click at every repeat");
+        plan.warnings.push_back("the loop's join jumps by " + std::to_string(std::lround(jump * 100)) +
+                                "% of full scale, over a quarter: a click at every repeat");
     return plan;
 }
 

@@ -33,8 +33,7 @@ double setting_value(const text_line& line, const char* key, const std::string& 
 }  // namespace
 
 bool is_siglent_csv(native_bytes bytes) {
-    constexpr std::string_view start = "data length,";
-    return bytes.size() >= start.size() && std::equal(start.begin(), start.end(), bytes.begin());
+    return begins_with(bytes, "data length,");
 }
 
 native_wave read_siglent_csv(native_bytes bytes, const std::string& source, const instrument_profile&) {

@@ -30,7 +30,7 @@ void write_preview(field_writer& fields, const std::vector<unsigned>& codes) {
 }  // namespace
 
 bool is_tek_tfw(native_bytes bytes) {
-    return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin());
+    return begins_with(bytes, magic);
 }
 
 native_wave read_tek_tfw(native_bytes bytes, const std::string& source, const instrument_profile& profile) {

@@ -1,6 +1,5 @@
 // The WFM as the pulsora profile's native file, through the editor's own codec: the codes are
 // the stored bytes (128 + level) and the sample rate is the clock's.
-#include <algorithm>
 #include <cmath>
 
 #include "cli/instruments/native_format_codecs.h"
@@ -26,10 +25,8 @@ std::vector<unsigned char> write_wfm(const native_wave& wave) {
     wfm_waveform out;
     for (const double code : wave.values) out.samples.push_back(static_cast<std::uint8_t>(255 - std::lround(code)));
     if (wave.sample_rate) {
-        const auto* clock = std::find_if(std::begin(wfm_clock_codes), std::end(wfm_clock_codes),
-                                         [&](int code) { return clock_range_of(code).rate == *wave.sample_rate; });
-        if (clock == std::end(wfm_clock_codes))
-            throw bad_input("no WFM clock plays " + std::to_string(*wave.sample_rate) + " Sa/s");
+        const auto clock = wfm_clock_code_for(*wave.sample_rate);
+        if (!clock) throw bad_input("no WFM clock plays " + std::to_string(*wave.sample_rate) + " Sa/s");
         out.clock_code = *clock;
     }
     return encode_wfm(out);
