@@ -131,7 +131,7 @@ TEST(instrument_plan, bad_options_are_errors) {
               "--freq 1e+07 Hz is above the 1.6e+06 Hz that keysight-33500 plays at 100 points");
     plan_options silent;
     silent.amplitude = 0;
-    EXPECT_EQ(failure_of([&] { plan_playback(sine(100), {}, keysight, silent, {}); }), "--amplitude 0 is not above 0 V");
+    EXPECT_EQ(failure_of([&] { plan_playback(sine(100), {}, keysight, silent, {}); }), "--amplitude 0 is not a voltage above 0 V");
     plan_options length;
     length.length = 4;
     EXPECT_EQ(failure_of([&] { plan_playback(sine(100), {}, keysight, length, {}); }),

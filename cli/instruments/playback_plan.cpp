@@ -27,7 +27,8 @@ std::size_t nearest_allowed(std::size_t count, const point_limits& limits) {
     return up <= limits.max ? up : up - limits.step;
 }
 
-std::string hertz(double value) {
+// A frequency, rate or voltage in messages: six significant digits.
+std::string figure(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.6g", value);
     return text;
@@ -65,7 +66,7 @@ void plan_frequency(playback_plan& plan, double requested, bool asked) {
     const double per_loop = setting.kind == setting_kind::sample_rate ? static_cast<double>(plan.points) : 1;
     const double lowest = setting.min / per_loop, highest = setting.max / per_loop;
     if (asked && requested > highest)
-        throw bad_input("--freq " + hertz(requested) + " Hz is above the " + hertz(highest) + " Hz that " +
+        throw bad_input("--freq " + figure(requested) + " Hz is above the " + figure(highest) + " Hz that " +
                         profile.name + " plays at " + std::to_string(plan.points) + " points");
     double chosen = std::clamp(requested * per_loop, setting.min, setting.max);
     if (!setting.rates.empty()) {
@@ -79,12 +80,12 @@ void plan_frequency(playback_plan& plan, double requested, bool asked) {
     plan.frequency = chosen / per_loop;
     plan.frequency_error = *plan.frequency / requested - 1;
     if (requested < lowest || requested > highest)
-        plan.warnings.push_back("the loop's " + hertz(requested) + " Hz is outside the " + hertz(lowest) + ".." +
-                                hertz(highest) + " Hz " + profile.name + " plays at " + std::to_string(plan.points) +
-                                " points: it plays " + hertz(*plan.frequency) + " Hz");
+        plan.warnings.push_back("the loop's " + figure(requested) + " Hz is outside the " + figure(lowest) + ".." +
+                                figure(highest) + " Hz " + profile.name + " plays at " + std::to_string(plan.points) +
+                                " points: it plays " + figure(*plan.frequency) + " Hz");
     else if (std::abs(*plan.frequency_error) > 1e-9)
         plan.warnings.push_back("no " + std::string(setting_name(setting.kind)) + " of " + profile.name + " plays " +
-                                hertz(requested) + " Hz exactly: it plays " + hertz(*plan.frequency) + " Hz");
+                                figure(requested) + " Hz exactly: it plays " + figure(*plan.frequency) + " Hz");
 }
 
 void plan_codes(playback_plan& plan, const plan_options& options) {
@@ -107,9 +108,11 @@ playback_plan plan_playback(std::span<const double> levels, std::optional<double
                             const instrument_profile& profile, const plan_options& options,
                             const loop_resampler& resample) {
     if (levels.empty()) throw bad_input("the waveform has no samples to plan");
-    if (!(options.amplitude > 0)) throw bad_input("--amplitude " + hertz(options.amplitude) + " is not above 0 V");
+    if (!(options.amplitude > 0) || !std::isfinite(options.amplitude))
+        throw bad_input("--amplitude " + figure(options.amplitude) + " is not a voltage above 0 V");
+    if (!std::isfinite(options.offset)) throw bad_input("--offset " + figure(options.offset) + " is not a voltage");
     if (options.frequency && !(*options.frequency > 0))
-        throw bad_input("--freq " + hertz(*options.frequency) + " is not above 0 Hz");
+        throw bad_input("--freq " + figure(*options.frequency) + " is not above 0 Hz");
     playback_plan plan;
     plan.profile = &profile;
     plan_points(plan, levels.size(), options);
@@ -146,6 +149,7 @@ native_wave native_wave_of(const playback_plan& plan, const native_format& forma
 }
 
 std::vector<int> levels_of(const native_wave& wave, const native_format& format) {
+    // A file of volts states its amplitude and offset (the reader sees to it).
     const level_scale scale = format.holds_volts ? level_scale{wave.offset.value_or(0), wave.amplitude.value_or(2) / 2}
                                                  : scale_of(profile_named(format.profile).codes.codes);
     std::vector<int> levels;

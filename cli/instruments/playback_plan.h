@@ -43,8 +43,9 @@ struct playback_plan {
 };
 
 // Plans `levels` (-128..127, one loop) for `profile`; `loop_frequency` is the waveform's own
-// (from its clock) when it has one. Throws a tool_error (exit 1) for --freq not above 0 or
-// above what the instrument plays at the planned points, and for a --length outside its range.
+// (from its clock) when it has one, and `resample` is called only when the count changes.
+// Throws a tool_error (exit 1) for --freq not above 0 or above what the instrument plays at the
+// planned points, a --length outside its range, and an amplitude not above 0 V.
 playback_plan plan_playback(std::span<const double> levels, std::optional<double> loop_frequency,
                             const instrument_profile& profile, const plan_options& options,
                             const loop_resampler& resample);
