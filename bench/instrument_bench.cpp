@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/instruments/playback_plan.h"
-#include "cli/loop_resampling.h"
+#include "cli/signal/loop_resampling.h"
 #include "waveform/wfm_codec.h"
 
 namespace {
@@ -21,7 +21,7 @@ void instrument_export_longest_loop(benchmark::State& state, const native_format
     plan_options options;
     // A length every profile with a range takes; fixed-count profiles resample to theirs.
     if (!profile.points.fixed()) options.length = std::min<std::size_t>(profile.points.max, wfm_max_length);
-    const double loop_frequency = clock_range_of(6).rate / wfm_max_length;
+    const double loop_frequency = clock_ranges[0].rate / wfm_max_length;
     for (auto _ : state) {
         const auto plan = plan_playback(levels, loop_frequency, profile, options, resample_loop);
         benchmark::DoNotOptimize(format.write(native_wave_of(plan, format, options)));

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/input_file.h"
-#include "cli/loop_resampling.h"
-#include "cli/text_table.h"
+#include "cli/inputs/input_file.h"
+#include "cli/inputs/text_table.h"
+#include "cli/signal/loop_resampling.h"
 #include "waveform/wfm_codec.h"
 
 extern char** environ;

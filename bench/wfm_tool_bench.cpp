@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/edit_chain.h"
-#include "cli/formula.h"
-#include "cli/fourier_series.h"
+#include "cli/commands/edit_chain.h"
+#include "cli/signal/formula.h"
+#include "cli/signal/fourier_series.h"
 #include "tests/support/tool_runner.h"
 
 namespace {

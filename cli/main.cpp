@@ -4,7 +4,7 @@
 #include <iostream>
 #include <utility>
 
-#include "cli/commands.h"
+#include "cli/commands/commands.h"
 #include "cli/tool_error.h"
 
 namespace {

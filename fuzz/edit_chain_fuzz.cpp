@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/edit_chain.h"
+#include "cli/commands/edit_chain.h"
 #include "cli/tool_error.h"
 #include "fuzz/fuzz_support.h"
 #include "waveform/wfm_codec.h"

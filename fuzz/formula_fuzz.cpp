@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "cli/formula.h"
+#include "cli/signal/formula.h"
 #include "cli/tool_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {

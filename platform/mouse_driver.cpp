@@ -18,7 +18,6 @@ pointer_state now;                  // the state after every input so far
 std::deque<pointer_state> unread;   // states not yet reported by a read, oldest first
 pointer_state reported;
 int motion_x = 0, motion_y = 0;
-int visibility = -1;                // the cursor shows only at 0
 
 // Enough for a long stroke that arrives while the program is busy; past it, further moves
 // only update the newest state, so a stroke keeps its ends and its button changes.
@@ -37,16 +36,10 @@ void record(const pointer_state& state, bool buttons_changed) {
 }  // namespace
 
 int mouse_driver_reset(int* button_count) {
-    visibility = -1;
+    mouse_driver_reset_cursor();
     if (button_count) *button_count = 2;
     return 0xFFFF;
 }
-
-void mouse_driver_show() {
-    if (visibility < 0) ++visibility;
-}
-
-void mouse_driver_hide() { --visibility; }
 
 void mouse_driver_read(int* x, int* y, int* buttons) {
     close_if_signalled();
@@ -68,8 +61,6 @@ void mouse_driver_motion(int* dx, int* dy) {
 
 void mouse_driver_sensitivity(int, int, int) {}
 
-bool mouse_driver_cursor_visible() { return visibility == 0; }
-
 void mouse_driver_input_move(int x, int y) {
     x = std::clamp(x, 0, screen_width - 1);
     y = std::clamp(y, 0, screen_height - 1);
@@ -90,5 +81,5 @@ void mouse_driver_power_on() {
     now = reported = {};
     motion_x = motion_y = 0;
     unread.clear();
-    visibility = -1;
+    mouse_driver_reset_cursor();
 }

@@ -10,6 +10,8 @@ void mouse_driver_read(int* x, int* y, int* buttons);
 void mouse_driver_motion(int* dx, int* dy);
 void mouse_driver_sensitivity(int horizontal, int vertical, int threshold);
 bool mouse_driver_cursor_visible();
+// The cursor hidden once, as a reset and power-on leave it.
+void mouse_driver_reset_cursor();
 
 // Input from the host. Changes queue up and each read takes the oldest: a press and its
 // release arriving between two reads are still seen by two reads, each where it happened,

@@ -24,8 +24,8 @@ std::vector<double> every_level(const instrument_profile& profile) {
 std::vector<unsigned char> written(const native_format& format, const std::vector<double>& levels,
                                    const plan_options& options = {}) {
     const instrument_profile& profile = profile_named(format.profile);
-    // A loop frequency the WFM's fastest clock plays exactly.
-    const double frequency = clock_range_of(6).rate / static_cast<double>(levels.size());
+    // A loop frequency the WFM's first clock plays exactly.
+    const double frequency = clock_ranges[0].rate / static_cast<double>(levels.size());
     const playback_plan plan = plan_playback(levels, frequency, profile, options, {});
     return format.write(native_wave_of(plan, format, options));
 }
@@ -47,7 +47,7 @@ TEST(instrument_files, every_format_reads_back_what_it_wrote) {
         ASSERT_EQ(std::vector<double>(read_levels.begin(), read_levels.end()), levels);
         if (format.states_clock) {
             EXPECT_DOUBLE_EQ(back.sample_rate.value_or(back.frequency.value_or(0) * static_cast<double>(levels.size())),
-                             clock_range_of(6).rate);
+                             clock_ranges[0].rate);
         }
         if (format.format == file_format::keysight_arb || format.holds_volts) {
             EXPECT_DOUBLE_EQ(back.amplitude.value(), 2.5);

@@ -4,7 +4,10 @@
 // range, the figure is the data sheet's as remembered and marked unverified.
 #include "cli/instruments/instrument_profiles.h"
 
+#include <algorithm>
+
 #include "cli/tool_error.h"
+#include "waveform/clock_ranges.h"
 #include "waveform/wfm_codec.h"
 
 namespace {
@@ -13,7 +16,7 @@ using enum fact_mark;
 
 std::vector<double> wfm_clock_rates() {
     std::vector<double> rates;
-    for (const int code : wfm_clock_codes) rates.push_back(clock_range_of(code).rate);
+    for (const clock_range& range : clock_ranges) rates.push_back(range.rate);
     return rates;
 }
 
@@ -94,7 +97,8 @@ std::vector<instrument_profile> make_profiles() {
          .files = {file_format::wfm},
          .points = {1, wfm_max_length, 1, verified},
          .codes = {{0, 255}, verified},
-         .setting = {setting_kind::sample_rate, wfm_rates.back(), wfm_rates.front(), wfm_rates, verified},
+         .setting = {setting_kind::sample_rate, *std::min_element(wfm_rates.begin(), wfm_rates.end()),
+                     *std::max_element(wfm_rates.begin(), wfm_rates.end()), wfm_rates, verified},
          .transports = {},
          .unverified_notes = {}},
     };

@@ -6,7 +6,7 @@
 
 #include "cli/instruments/native_format_codecs.h"
 #include "cli/tool_error.h"
-#include "waveform/wfm_codec.h"
+#include "waveform/clock_ranges.h"
 
 namespace {
 
@@ -40,8 +40,8 @@ const native_format* recognised_format(std::span<const unsigned char> bytes) {
 }
 
 std::optional<int> wfm_clock_code_for(double sample_rate) {
-    for (const int code : wfm_clock_codes)
-        if (clock_range_of(code).rate == sample_rate) return code;
+    for (const clock_range& range : clock_ranges)
+        if (range.rate == sample_rate) return range.code;
     return std::nullopt;
 }
 

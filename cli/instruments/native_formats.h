@@ -13,9 +13,7 @@ struct instrument_profile;
 
 enum class file_format { wfm, keysight_arb, siglent_bin, siglent_csv, rigol_raf, tek_tfw, hantek_arb };
 
-// The WFM's clock codes, fastest first; waveform/wfm_codec.h's clock_range_of gives their rates.
-constexpr int wfm_clock_codes[] = {6, 0, 2};
-// The clock code whose rate is exactly `sample_rate`, or none.
+// The WFM clock code (waveform/clock_ranges.h) whose rate is exactly `sample_rate`, or none.
 std::optional<int> wfm_clock_code_for(double sample_rate);
 
 // One loop as a native file holds it, with the settings the file states.

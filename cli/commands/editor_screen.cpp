@@ -1,0 +1,48 @@
+#include "cli/commands/editor_screen.h"
+
+#include <cctype>
+#include <filesystem>
+#include <memory>
+
+#include "platform/graphics.h"
+#include "shell/command_panel.h"
+#include "shell/editor_screen.h"
+#include "shell/file_requester.h"
+#include "toolkit/screen_services.h"
+#include "waveform/dataclass.h"
+#include "waveform/record_wfm.h"
+
+namespace {
+
+// The frame drawn on for the lifetime of the guard.
+class frame_drawing {
+public:
+    frame_drawing() { start_frame_drawing(); }
+    ~frame_drawing() { stop_frame_drawing(); }
+    frame_drawing(const frame_drawing&) = delete;
+    frame_drawing& operator=(const frame_drawing&) = delete;
+};
+
+}  // namespace
+
+std::string editor_file_name(const std::string& path) {
+    const std::string name = path == "-" ? "" : std::filesystem::path(path).filename().string();
+    std::string extension = name.size() > 4 ? name.substr(name.size() - 4) : "";
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name.size() <= 12 && name[0] != '.' && extension == ".wfm" ? name : "WAVE.WFM";
+}
+
+indexed_image editor_screen_after_load(std::span<const unsigned char> wfm_bytes, const std::string& name) {
+    const frame_drawing drawing;
+    const auto data = std::make_unique<dataclass>();
+    button buttons[command_count];
+    // The screen the editor starts with sets the clock readout that a file with an unknown
+    // clock code leaves standing.
+    paint_editor_screen(*data, buttons);
+    load_wfm_contents(*data, name.c_str(), {{wfm_bytes.begin(), wfm_bytes.end()}, {}});
+    // Load wave: the requester goes, the window is drawn again, and the Load button's help
+    // stays on the help line.
+    data->draw();
+    show_on_help_line(load_button_help);
+    return current_frame_image();
+}

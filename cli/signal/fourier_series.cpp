@@ -1,0 +1,64 @@
+#include "cli/signal/fourier_series.h"
+
+#include <cmath>
+#include <complex>
+#include <numbers>
+
+namespace {
+
+// Far above the rounding of a sum of 32700 levels, far below any harmonic 8-bit samples make.
+constexpr double rounding_residue = 1e-9;
+
+}  // namespace
+
+loop_spectrum analyse_loop(std::span<const double> levels, double rate, int count) {
+    loop_spectrum spectrum;
+    const auto n = levels.size();
+    if (n == 0) return spectrum;
+    double total = 0;
+    for (double v : levels) total += v;
+    spectrum.dc = total / static_cast<double>(n);
+
+    // One table of the N roots of unity serves every harmonic: harmonic k at sample i needs
+    // the root k * i mod N, stepped along without a multiplication.
+    std::vector<std::complex<double>> roots(n);
+    for (std::size_t j = 0; j < n; ++j)
+        roots[j] = std::polar(1.0, -2 * std::numbers::pi * static_cast<double>(j) / static_cast<double>(n));
+
+    const auto last = std::min<std::size_t>(static_cast<std::size_t>(std::max(count, 0)), n / 2);
+    for (std::size_t k = 1; k <= last; ++k) {
+        std::complex<double> sum = 0;
+        std::size_t root = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            sum += levels[i] * roots[root];
+            root += k;
+            if (root >= n) root -= n;
+        }
+        // The harmonic at exactly N / 2 has no mirror image to share its energy with.
+        const double scale = 2 * k == n ? 1.0 : 2.0;
+        harmonic h;
+        h.number = static_cast<int>(k);
+        h.frequency = static_cast<double>(k) * rate / static_cast<double>(n);
+        h.amplitude = scale * std::abs(sum) / static_cast<double>(n);
+        // What is left of a harmonic that the samples do not hold is rounding: it is none.
+        if (h.amplitude < rounding_residue)
+            h.amplitude = 0;
+        else
+            h.phase = std::arg(sum) * 180 / std::numbers::pi;
+        spectrum.harmonics.push_back(h);
+    }
+    return spectrum;
+}
+
+double relative_db(const loop_spectrum& spectrum, const harmonic& h) {
+    if (spectrum.harmonics.empty() || spectrum.harmonics.front().amplitude == 0) return NAN;
+    return 20 * std::log10(h.amplitude / spectrum.harmonics.front().amplitude);
+}
+
+double total_harmonic_distortion(const loop_spectrum& spectrum) {
+    if (spectrum.harmonics.empty() || spectrum.harmonics.front().amplitude == 0) return NAN;
+    double power = 0;
+    for (std::size_t k = 1; k < spectrum.harmonics.size(); ++k)
+        power += spectrum.harmonics[k].amplitude * spectrum.harmonics[k].amplitude;
+    return std::sqrt(power) / spectrum.harmonics.front().amplitude;
+}

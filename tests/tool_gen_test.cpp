@@ -1,0 +1,188 @@
+// pulsora-wfm gen and spectrum, run as processes on real files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/png/png_file.h"
+#include "tests/support/harness.h"
+#include "tests/support/tool_runner.h"
+#include "waveform/wfm_codec.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using bytes = std::vector<unsigned char>;
+
+wfm_waveform read_wave(const std::string& path) { return decode_wfm(read_file_bytes(path)).wave; }
+
+nlohmann::json spectrum_of(const std::string& path, int harmonics) {
+    const auto run = run_tool({"spectrum", path, "--harmonics", std::to_string(harmonics), "--json"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return nlohmann::json::parse(run.out);
+}
+
+// A harmonic's level; a silent one has none in JSON.
+double db_of(const nlohmann::json& harmonic) {
+    return harmonic["db"].is_null() ? -INFINITY : harmonic["db"].get<double>();
+}
+
+void gen(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {"gen"};
+    all.insert(all.end(), args.begin(), args.end());
+    const auto run = run_tool(all);
+    ASSERT_EQ(run.status, 0) << run.err;
+}
+
+TEST(tool_gen, a_sine_is_clean_and_its_spectrum_shows_only_the_fundamental) {
+    scratch_directory dir;
+    gen({"sin(2*pi*x)", "--length", "1000", "-o", "sine.wfm"});
+    const wfm_waveform wave = read_wave("sine.wfm");
+    ASSERT_EQ(wave.samples.size(), 1000u);
+    EXPECT_EQ(wave.clock_code, 6);
+    for (int i = 0; i < 1000; ++i)
+        EXPECT_EQ(wave.samples[static_cast<std::size_t>(i)], 127 - std::lround(127 * std::sin(2 * M_PI * i / 1000)))
+            << i;
+
+    const auto spectrum = spectrum_of("sine.wfm", 20);
+    EXPECT_EQ(spectrum["sample_rate"], 2e6);
+    EXPECT_NEAR(spectrum["dc"].get<double>(), 0, 1e-9);
+    const auto& harmonics = spectrum["harmonics"];
+    ASSERT_EQ(harmonics.size(), 20u);
+    EXPECT_EQ(harmonics[0]["frequency"], 2000.0);
+    EXPECT_NEAR(harmonics[0]["amplitude"].get<double>(), 127, 0.1);
+    EXPECT_NEAR(harmonics[0]["phase"].get<double>(), -90, 0.1);
+    for (std::size_t k = 1; k < harmonics.size(); ++k) EXPECT_LT(db_of(harmonics[k]), -40) << "harmonic " << k + 1;
+    EXPECT_LT(spectrum["thd_db"].get<double>(), -40);
+}
+
+TEST(tool_gen, a_square_wave_has_its_odd_harmonics_at_one_over_k) {
+    scratch_directory dir;
+    gen({"square(x, 0.5)", "--length", "1000", "-o", "square.wfm"});
+    const auto harmonics = spectrum_of("square.wfm", 20)["harmonics"];
+    for (int k = 1; k <= 20; ++k) {
+        const double db = db_of(harmonics[static_cast<std::size_t>(k - 1)]);
+        if (k % 2 == 0)
+            EXPECT_LT(db, -40) << "harmonic " << k;
+        else
+            EXPECT_NEAR(db, 20 * std::log10(1.0 / k), 0.5) << "harmonic " << k;
+    }
+}
+
+TEST(tool_gen, the_variables_shapes_and_scaling) {
+    scratch_directory dir;
+    // t counts seconds at the clock chosen for the frequency, so one period of 1 kHz is the loop.
+    const auto by_frequency = run_tool({"gen", "sin(2*pi*1000*t)", "--freq", "1000", "-o", "t.wfm"});
+    ASSERT_EQ(by_frequency.status, 0) << by_frequency.err;
+    EXPECT_NE(by_frequency.out.find("2000 samples at High"), std::string::npos) << by_frequency.out;
+    gen({"sin(2*pi*x)", "--length", "2000", "-o", "x.wfm"});
+    EXPECT_EQ(read_wave("t.wfm").samples, read_wave("x.wfm").samples);
+
+    gen({"i - n/2", "--length", "200", "--scale", "exact", "--clock", "low", "--header", "ramp", "-o", "ramp.wfm"});
+    const wfm_waveform ramp = read_wave("ramp.wfm");
+    EXPECT_EQ(ramp.clock_code, 2);
+    EXPECT_EQ(ramp.header.substr(0, 4), "ramp");
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(ramp.samples[static_cast<std::size_t>(i)], 127 - (i - 100));
+
+    // Each shape over one loop of 8 samples, scaled as levels of 100.
+    struct shape {
+        const char* formula;
+        std::vector<int> levels;
+    };
+    for (const shape& s : {shape{"100*square(x, 0.25)", {100, 100, -100, -100, -100, -100, -100, -100}},
+                           shape{"100*saw(x)", {-100, -75, -50, -25, 0, 25, 50, 75}},
+                           shape{"100*tri(x)", {0, 50, 100, 50, 0, -50, -100, -50}},
+                           shape{"100*pulse(x + 1, 0.5)", {100, 100, 100, 100, 0, 0, 0, 0}}}) {
+        gen({s.formula, "--length", "8", "--scale", "exact", "-o", "shape.wfm"});
+        std::vector<int> levels;
+        for (auto row : read_wave("shape.wfm").samples) levels.push_back(127 - row);
+        EXPECT_EQ(levels, s.levels) << s.formula;
+    }
+}
+
+TEST(tool_gen, noise_is_the_same_for_the_same_seed) {
+    scratch_directory dir;
+    gen({"noise()", "--length", "500", "--seed", "7", "-o", "a.wfm"});
+    gen({"noise()", "--length", "500", "--seed", "7", "-o", "b.wfm"});
+    gen({"noise()", "--length", "500", "--seed", "8", "-o", "c.wfm"});
+    EXPECT_EQ(read_file_bytes("a.wfm"), read_file_bytes("b.wfm"));
+    EXPECT_NE(read_file_bytes("a.wfm"), read_file_bytes("c.wfm"));
+    const auto samples = read_wave("a.wfm").samples;
+    EXPECT_GT(std::set<int>(samples.begin(), samples.end()).size(), 100u) << "every sample draws anew";
+}
+
+// Each bad formula is one line that says where, exit 1, and the file that was there stays.
+TEST(tool_gen, bad_formulas_say_where_and_write_nothing) {
+    scratch_directory dir;
+    struct bad {
+        std::string formula, message;
+    };
+    const bad cases[] = {
+        {"sin(2*pi*x))", "gen: at column 12: unexpected ')'\n"},
+        {"sin(2*pi*x", "gen: at column 11: missing ')'\n"},
+        {"2**x", "gen: at column 3: unexpected '*'\n"},
+        {"sin(x) 3", "gen: at column 8: unexpected '3'\n"},
+        {"foo(x)", "gen: at column 1: unknown name 'foo'\n"},
+        {"sin(x, 2)", "gen: at column 9: too many arguments for sin()\n"},
+        {"pulse(x)", "gen: at column 8: too few arguments for pulse()\n"},
+        {"n = 2*n", "gen: at column 3: unexpected '='\n"},
+        {"", "gen: the formula is empty\n"},
+        {"1, 2", "gen: the formula gives more than one value: a ',' outside a function's arguments\n"},
+        {"1/(x-0.5)", "gen: at sample 500: the formula gives infinity (a division by zero, log(0) or an overflow)\n"},
+        {"exp(1000*x)", "gen: at sample 710: the formula gives infinity (a division by zero, log(0) or an overflow)\n"},
+        {"log(x-0.5)", "gen: at sample 0: the formula gives no number (a log or root of a negative number, or 0/0)\n"},
+        {"square(x, 2)", "gen: at sample 0: square(): the duty 2 is outside 0 to 1\n"},
+        {"200", "gen: sample 0: 200 is outside the levels -128 to 127 (--clip clamps it)\n"},
+    };
+    const bytes old_file = {1, 2, 3};
+    write_file_bytes("out.wfm", old_file);
+    for (const bad& c : cases) {
+        const auto run = run_tool({"gen", c.formula, "--length", "1000", "--scale", "exact", "-o", "out.wfm"});
+        EXPECT_EQ(run.status, 1) << c.formula;
+        EXPECT_EQ(run.err, c.message) << c.formula;
+        EXPECT_EQ(read_file_bytes("out.wfm"), old_file) << c.formula;
+    }
+    const auto no_length = run_tool({"gen", "x", "-o", "new.wfm"});
+    EXPECT_EQ(no_length.status, 2);
+    EXPECT_EQ(no_length.err, "gen: give the loop's --length N or its --freq HZ\n");
+    EXPECT_EQ(directory_listing(), std::vector<std::string>{"out.wfm"});
+}
+
+TEST(tool_gen, spectrum_table_and_bars) {
+    scratch_directory dir;
+    gen({"sin(2*pi*x) + 0.5*sin(4*pi*x)", "--length", "400", "--clock", "medium", "-o", "two.wfm"});
+    const auto table = run_tool({"spectrum", "two.wfm", "--harmonics", "3"});
+    ASSERT_EQ(table.status, 0) << table.err;
+    EXPECT_NE(table.out.find("two.wfm: 400 samples at 250 kHz, loop 625 Hz"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("-6.02"), std::string::npos) << table.out;
+
+    const auto bars = run_tool({"spectrum", "two.wfm", "--harmonics", "3", "--png", "bars.png", "--json"});
+    ASSERT_EQ(bars.status, 0) << bars.err;
+    EXPECT_EQ(nlohmann::json::parse(bars.out)["harmonics"].size(), 3u);
+    indexed_image chart;
+    std::string error;
+    ASSERT_TRUE(read_png("bars.png", chart, error)) << error;
+    EXPECT_EQ(chart.width, 640);
+
+    // More harmonics than the loop holds stop at N / 2; an empty waveform has none to show.
+    gen({"sin(2*pi*x)", "--length", "6", "-o", "short.wfm"});
+    EXPECT_EQ(spectrum_of("short.wfm", 20)["harmonics"].size(), 3u);
+    wfm_waveform unknown_clock = read_wave("short.wfm");
+    unknown_clock.clock_code = 5;
+    write_file_bytes("unknown.wfm", encode_wfm(unknown_clock));
+    const auto no_rate = spectrum_of("unknown.wfm", 2);
+    EXPECT_TRUE(no_rate["sample_rate"].is_null());
+    EXPECT_TRUE(no_rate["harmonics"][0]["frequency"].is_null());
+    EXPECT_EQ(no_rate["harmonics"][0]["db"], 0.0);
+    write_file_bytes("empty.wfm", encode_wfm({}));
+    const auto empty = run_tool({"spectrum", "empty.wfm", "--png", "empty.png"});
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_EQ(empty.err, "spectrum: empty.wfm: the waveform has no samples\n");
+    EXPECT_FALSE(fs::exists("empty.png"));
+}
+
+}  // namespace
