@@ -1,7 +1,7 @@
 // The profile table. Marks follow the sources read for each fact: verified (several sources or
 // the maker's guide), one_source, unverified (no source seen, or a family analogy). Rates and
-// frequencies are what the loop may be set to; where no source gave an arbitrary-waveform
-// range, the figure is the data sheet's as remembered and marked unverified.
+// frequencies are what the loop may be set to; where no source read gave an arbitrary-waveform
+// range, the figure is a data-sheet value not checked against a source, marked unverified.
 #include "cli/instruments/instrument_profiles.h"
 
 #include <algorithm>
