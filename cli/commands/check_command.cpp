@@ -4,12 +4,14 @@
 #include <memory>
 
 #include "cli/commands/commands.h"
+#include "cli/file_options.h"
 #include "cli/inputs/input_file.h"
 #include "cli/tool_error.h"
 
 namespace {
 
 void run_check(const std::vector<std::string>& files) {
+    refuse_repeated_standard_input(files);
     bool failed = false;
     std::string line;
     for (const std::string& path : files) {

@@ -1,5 +1,6 @@
 // export: a WFM file as a table of numbers, a WAV or raw samples.
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <charconv>
 #include <cstring>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "cli/signal/sample_scaling.h"
 #include "cli/inputs/sound_file.h"
 #include "cli/inputs/table_metadata.h"
+#include "cli/number_range.h"
 #include "cli/tool_error.h"
 
 namespace {
@@ -22,6 +24,9 @@ struct export_options {
     export_values values = export_values::level;
     double vpp = 0;
 };
+
+// Far beyond any generator's output, and small enough that every value in volts is a number.
+constexpr double max_vpp = 1000;
 
 const char* const value_names[] = {"level", "byte", "volts"};
 
@@ -86,7 +91,8 @@ std::vector<unsigned char> raw_of(const wfm_waveform& wave, const export_options
 std::string format_of(const export_options& options) {
     if (!options.format.empty()) return options.format;
     const auto dot = options.output.rfind('.');
-    const std::string extension = dot == std::string::npos ? "" : options.output.substr(dot + 1);
+    std::string extension = dot == std::string::npos ? "" : options.output.substr(dot + 1);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));  // x.WAV too
     for (const char* known : {"csv", "tsv", "wav", "u8", "s8", "s16", "f32"})
         if (extension == known) return extension;
     if (options.output == "-") throw usage_error("name the --format for standard output");
@@ -134,7 +140,9 @@ void add_export_command(CLI::App& app) {
         ->check(CLI::IsMember({"level", "byte", "volts"}))
         ->option_text("KIND");
     command
-        ->add_option("--vpp", options->vpp, "With --values volts: the output's peak-to-peak voltage over the 255 steps")
+        ->add_option("--vpp", options->vpp,
+                     "With --values volts: the output's peak-to-peak voltage over the 255 steps, up to 1000")
+        ->check(finite_above(0, max_vpp))
         ->option_text("V");
     command->callback([options] { run_export(*options); });
 }

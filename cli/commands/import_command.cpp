@@ -104,8 +104,11 @@ void add_import_command(CLI::App& app) {
     command->add_option("--column", options->column, "The value column of a table: its number from 1, or its name")
         ->option_text("N|NAME");
     command->add_option("--channel", options->channel, "The channel of a sound file, from 1; default 1")
+        ->check(CLI::PositiveNumber)
         ->option_text("N");
     command->add_option("--raw", options->raw, "Read headerless samples: u8, s8, s16le or f32le")
+        ->check(CLI::IsMember({"u8", "s8", "s16le", "f32le"}))
+        ->excludes("--column")
         ->option_text("FORMAT");
     add_scaling_options(*command, options->scaling);
     add_loop_length_options(*command, options->loop, loop_source::input);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "cli/number_range.h"
 #include "cli/tool_error.h"
 #include "cli/units_text.h"
 #include "waveform/wfm_codec.h"
@@ -23,10 +24,12 @@ void add_loop_length_options(CLI::App& command, loop_length_options& options, lo
                     std::string("Pick a clock range and length whose loop frequency comes closest to HZ") +
                         (resampled ? ", and resample to it" : ""))
         ->excludes("--length")
+        ->check(finite_above(0, HUGE_VAL))
         ->option_text("HZ");
     command
         .add_option("--clock", options.clock,
                     "Clock range: high, medium or low; with --freq also auto (the default there)")
+        ->check(CLI::IsMember({"high", "medium", "low", "auto"}, CLI::ignore_case))
         ->option_text("NAME");
 }
 
@@ -44,7 +47,7 @@ constexpr int clock_codes[] = {6, 0, 2};  // High, Medium, Low: the order a tie 
 int clock_code_named(const std::string& name) {
     for (const int code : clock_codes)
         if (lower(name) == lower(clock_range_of(code).name)) return code;
-    throw bad_input("unknown clock '" + name + "': use high, medium or low");
+    throw usage_error("unknown clock '" + name + "': use high, medium or low");
 }
 
 clock_choice choose_clock(double frequency, const std::string& clock) {
