@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
+#include <csignal>
 #include <iostream>
 #include <new>
 #include <utility>
@@ -60,6 +61,8 @@ int run(CLI::App& app, int argc, char** argv) {
 
 int main(int argc, char** argv) {
     hold_closed_standard_streams();
+    // A file size limit is then a write that fails (EFBIG) and is reported, not a killed run.
+    std::signal(SIGXFSZ, SIG_IGN);
     CLI::App app{"Converts, generates, edits, analyses, inspects and checks WFM waveform files of the Pulsora editor.",
                  "pulsora-wfm"};
     app.set_version_flag("--version", "pulsora-wfm " PULSORA_VERSION);
