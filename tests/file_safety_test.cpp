@@ -174,6 +174,43 @@ TEST(hostile_files, a_link_planted_at_a_temporary_name_is_never_followed) {
     }
 }
 
+// The cut buffer and undo file are the working directory's: a link there is followed to a file
+// beside it, never to one elsewhere, and a dangling one creates nothing elsewhere.
+TEST(hostile_files, the_scratch_files_never_follow_a_link_out_of_the_working_directory) {
+    const bytes victims_bytes = {'n', 'o', 't', ' ', 'y', 'o', 'u', 'r', 's'};
+    for (const char* scratch : {"pulundo.tmp", "pulsora.tmp"})
+        for (const char* where : {"outside", "outside, dangling", "beside"}) {
+            SCOPED_TRACE(std::string(scratch) + " to a file " + where);
+            const temporary_directory outside;
+            scratch_directory dir;
+            const bool beside = where == std::string("beside");
+            const fs::path target = beside ? fs::current_path() / "kept.bin" : outside.path() / "victim";
+            if (where != std::string("outside, dangling")) write_file_bytes(target, victims_bytes);
+            fs::create_symlink(target, scratch);
+            auto s = past_intro();
+            press_command(s, command::copy);
+            press_command(s, command::quit);
+            testing::internal::CaptureStderr();
+            const auto result = run_watched({"pulsora"}, s);
+            const std::string said = testing::internal::GetCapturedStderr();
+            ASSERT_TRUE(result.ended) << result.failure;
+            EXPECT_EQ(fs::read_symlink(scratch), target);
+            if (beside) {
+                EXPECT_NE(read_file_bytes(target), victims_bytes) << "written through the link";
+                continue;
+            }
+            EXPECT_EQ(names_in(outside.path()), where == std::string("outside") ? std::set<std::string>{"victim"}
+                                                                                 : std::set<std::string>{});
+            if (fs::exists(target)) {
+                EXPECT_EQ(read_file_bytes(target), victims_bytes);
+            }
+            if (scratch == std::string("pulundo.tmp")) {
+                EXPECT_EQ(said, "pulsora: could not write pulundo.tmp: a symbolic link out of its directory is not "
+                                "followed\n");
+            }
+        }
+}
+
 // Save over a file that has permissions, an owner or links of its own. Each run is a child
 // process, as an ordinary user where permissions must hold.
 TEST(hostile_files, saving_respects_what_the_old_file_was) {
