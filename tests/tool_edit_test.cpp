@@ -190,6 +190,10 @@ TEST(tool_edit, operations_beyond_the_editor) {
         {{"gain", "3"}, {-128, -60, 0, 30, 90, 0}},
         {{"gain", "-0.5"}, {25, 10, 0, -5, -15, 0}},
         {{"offset", "100"}, {50, 80, 100, 110, 127, 100}},
+        // Past the largest double, the levels still stop at the edge.
+        {{"gain", "1e307"}, {-128, -128, 0, 127, 127, 0}},
+        {{"offset", "-1e308", "offset", "-1e308"}, {-128, -128, -128, -128, -128, -128}},
+        {{"--select", "4:end", "offset", "1"}, {-50, -20, 0, 10, 31, 1}},
         {{"shift-up", "2000000000"}, {127, 127, 127, 127, 127, 127}},
         {{"shift-down", "0"}, levels},
         {{"--select", "1:3", "offset", "-5"}, {-50, -25, -5, 10, 30, 0}},

@@ -6,6 +6,7 @@
 #include "cli/commands/commands.h"
 #include "cli/file_options.h"
 #include "cli/inputs/input_file.h"
+#include "cli/outputs/output_file.h"
 #include "cli/tool_error.h"
 
 namespace {
@@ -27,7 +28,7 @@ void run_check(const std::vector<std::string>& files) {
         }
         std::cout << line << '\n';
     }
-    std::cout.flush();
+    finish_standard_output();  // a failed check says nothing more, so the lines must have arrived
     if (failed) throw bad_input("");
 }
 

@@ -125,7 +125,7 @@ void add_export_command(CLI::App& app) {
         "bytes, s8 levels, s16 levels times 256, f32 values");
     add_input_argument(*command, "IN", options->input, "WFM file");
     add_output_option(*command, options->output, "File to write");
-    command->add_option("--format", options->format, "csv, tsv, wav, u8, s8, s16 or f32; else from OUT's extension")
+    command->add_option("--format", options->format, "csv, tsv, wav, u8, s8, s16 or f32; else from OUT's extension, in any case")
         ->option_text("FORMAT")
         ->check(CLI::IsMember({"csv", "tsv", "wav", "u8", "s8", "s16", "f32"}));
     command
