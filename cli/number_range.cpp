@@ -3,14 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace {
-
-std::string number_text(double value) {
-    char text[32];
-    return {text, std::to_chars(text, text + sizeof text, value).ptr};
-}
-
-}  // namespace
+#include "cli/units_text.h"
 
 CLI::Validator finite_above(double floor, double ceiling) {
     const std::string wanted = "a finite number above " + number_text(floor) +

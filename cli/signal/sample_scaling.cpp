@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "cli/tool_error.h"
+#include "cli/units_text.h"
 
 void add_scaling_options(CLI::App& command, scaling_options& options) {
     const char* const mode_names[] = {"fit", "center", "exact"};
@@ -38,12 +39,6 @@ void add_scaling_options(CLI::App& command, scaling_options& options) {
 }
 
 namespace {
-
-std::string number_text(double value) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return {text, end};
-}
 
 // level = at_origin + span * (value - origin) / width, with value, origin and width halved
 // first so that no difference of two finite values overflows.
