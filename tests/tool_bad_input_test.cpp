@@ -251,6 +251,8 @@ TEST(tool_bad_input, numeric_options_are_finite_and_within_range) {
         {import, "--channel", "0", "--channel"},
         {gen, "--seed", "-1", "--seed"},
         {{"render", "in.wfm", "-o", "x.png"}, "--loops", "101", "--loops"},
+        {{"render", "in.wfm", "-o", "x.png"}, "--size", "99999999999x400", "--size 99999999999x400: give WIDTHxHEIGHT"},
+        {{"render", "in.wfm", "-o", "x.png"}, "--size", "400x300x", "--size 400x300x"},
         {{"spectrum", "in.wfm"}, "--harmonics", "0", "--harmonics"},
     };
     for (const auto& c : cases) {

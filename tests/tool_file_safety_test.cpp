@@ -176,7 +176,7 @@ TEST(tool_file_safety, devices_and_pipes_are_written_as_they_stand) {
     ASSERT_EQ(mkfifo("fifo", 0600), 0);
     const tool_run unread = run_tool({"gen", "x", "--length", "5", "-o", "fifo"});
     EXPECT_EQ(unread.status, 1);
-    EXPECT_EQ(unread.err, "gen: fifo: cannot be written: No such device or address\n") << "no reader: not waited on";
+    EXPECT_EQ(unread.err, "gen: fifo: cannot be written: a FIFO that nobody reads\n") << "no reader: not waited on";
     write_file_bytes("in.wfm", wfm_of(5));
     EXPECT_EQ(run_tool({"export", "in.wfm", "-o", "x.WAV"}).status, 0);
     EXPECT_EQ(text_of("x.WAV").substr(0, 4), "RIFF") << "a WAV, its extension matched in any case";

@@ -23,6 +23,7 @@ bool is_stream(const std::string& path) {
 void write_stream(const std::string& path, std::span<const unsigned char> bytes) {
     const auto fail = [&path] { return bad_input(path + ": cannot be written: " + std::strerror(errno)); };
     const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 && errno == ENXIO) throw bad_input(path + ": cannot be written: a FIFO that nobody reads");
     if (fd < 0) throw fail();
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     for (std::size_t done = 0; done < bytes.size();) {
