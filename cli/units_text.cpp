@@ -1,5 +1,6 @@
 #include "cli/units_text.h"
 
+#include <charconv>
 #include <cstdio>
 
 namespace {
@@ -22,4 +23,9 @@ std::string seconds_text(double seconds) {
     if (seconds >= 1) return scaled(seconds, 1, "s");
     if (seconds >= 1e-3) return scaled(seconds, 1e-3, "ms");
     return scaled(seconds, 1e-6, "us");
+}
+
+std::string number_text(double value) {
+    char text[32];
+    return {text, std::to_chars(text, text + sizeof text, value).ptr};
 }

@@ -126,7 +126,7 @@ TEST(hostile_files, a_link_planted_at_a_temporary_name_is_never_followed) {
     struct {
         const char* what;
         std::string planted;
-        bool left_by_a_killed_run;  // removed at the next write
+        bool left_by_a_killed_run;  // a file marked as being written and unlocked: removed at the next write
         bool as_link;
         steps actions;
         std::string written;
@@ -134,10 +134,12 @@ TEST(hostile_files, a_link_planted_at_a_temporary_name_is_never_followed) {
     } const cases[] = {
         {"old temporary name of Quit", "pulundo.tmp.part", false, true, [](auto&) {}, "pulundo.tmp", 32700},
         {"old temporary name of Save", "DEFAULT.wfm.part", false, true, save, "DEFAULT.wfm", 565},
-        {"left by a Quit that was killed", ".pulundo.tmp.pulsora-Ab12Cd", true, true, [](auto&) {}, "pulundo.tmp", 32700},
-        {"left by a Save that was killed", ".DEFAULT.wfm.pulsora-Zz9Yy8", true, true, save, "DEFAULT.wfm", 565},
-        {"a plain file left by a killed Quit", ".pulundo.tmp.pulsora-Qq1234", true, false, [](auto&) {}, "pulundo.tmp",
+        {"a link at a temporary name of Quit", ".pulundo.tmp.pulsora-Ab12Cd", false, true, [](auto&) {}, "pulundo.tmp",
          32700},
+        {"a link at a temporary name of Save", ".DEFAULT.wfm.pulsora-Zz9Yy8", false, true, save, "DEFAULT.wfm", 565},
+        {"a user's file at a temporary name", ".pulundo.tmp.pulsora-Us3r01", false, false, [](auto&) {}, "pulundo.tmp",
+         32700},
+        {"a file left by a killed Quit", ".pulundo.tmp.pulsora-Qq1234", true, false, [](auto&) {}, "pulundo.tmp", 32700},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -145,8 +147,13 @@ TEST(hostile_files, a_link_planted_at_a_temporary_name_is_never_followed) {
         const fs::path victim = outside.path() / "victim";
         write_file_bytes(victim, victims_bytes);
         scratch_directory dir;
-        if (c.as_link) fs::create_symlink(victim, c.planted);
-        else write_file_bytes(c.planted, victims_bytes);
+        if (c.as_link) {
+            fs::create_symlink(victim, c.planted);
+        } else {
+            write_file_bytes(c.planted, victims_bytes);
+            // The mark of a file still being written: write-only for its owner.
+            if (c.left_by_a_killed_run) fs::permissions(c.planted, fs::perms::owner_write);
+        }
         auto s = past_intro();
         c.actions(s);
         press_command(s, command::quit);
@@ -157,12 +164,51 @@ TEST(hostile_files, a_link_planted_at_a_temporary_name_is_never_followed) {
         EXPECT_EQ(names_in(outside.path()), std::set<std::string>{"victim"});
         EXPECT_EQ(fs::file_size(c.written), c.size);
         std::set<std::string> expected{c.written, "pulundo.tmp"};
-        if (!c.left_by_a_killed_run) {
-            expected.insert(c.planted);
+        if (!c.left_by_a_killed_run) expected.insert(c.planted);
+        if (c.as_link) {
             EXPECT_EQ(fs::read_symlink(c.planted), victim);
+        } else if (!c.left_by_a_killed_run) {
+            EXPECT_EQ(read_file_bytes(c.planted), victims_bytes);
         }
         EXPECT_EQ(names_in("."), expected);
     }
+}
+
+// The cut buffer and undo file are the working directory's: a link there is followed to a file
+// beside it, never to one elsewhere, and a dangling one creates nothing elsewhere.
+TEST(hostile_files, the_scratch_files_never_follow_a_link_out_of_the_working_directory) {
+    const bytes victims_bytes = {'n', 'o', 't', ' ', 'y', 'o', 'u', 'r', 's'};
+    for (const char* scratch : {"pulundo.tmp", "pulsora.tmp"})
+        for (const char* where : {"outside", "outside, dangling", "beside"}) {
+            SCOPED_TRACE(std::string(scratch) + " to a file " + where);
+            const temporary_directory outside;
+            scratch_directory dir;
+            const bool beside = where == std::string("beside");
+            const fs::path target = beside ? fs::current_path() / "kept.bin" : outside.path() / "victim";
+            if (where != std::string("outside, dangling")) write_file_bytes(target, victims_bytes);
+            fs::create_symlink(target, scratch);
+            auto s = past_intro();
+            press_command(s, command::copy);
+            press_command(s, command::quit);
+            testing::internal::CaptureStderr();
+            const auto result = run_watched({"pulsora"}, s);
+            const std::string said = testing::internal::GetCapturedStderr();
+            ASSERT_TRUE(result.ended) << result.failure;
+            EXPECT_EQ(fs::read_symlink(scratch), target);
+            if (beside) {
+                EXPECT_NE(read_file_bytes(target), victims_bytes) << "written through the link";
+                continue;
+            }
+            EXPECT_EQ(names_in(outside.path()), where == std::string("outside") ? std::set<std::string>{"victim"}
+                                                                                 : std::set<std::string>{});
+            if (fs::exists(target)) {
+                EXPECT_EQ(read_file_bytes(target), victims_bytes);
+            }
+            if (scratch == std::string("pulundo.tmp")) {
+                EXPECT_EQ(said, "pulsora: could not write pulundo.tmp: a symbolic link out of its directory is not "
+                                "followed\n");
+            }
+        }
 }
 
 // Save over a file that has permissions, an owner or links of its own. Each run is a child

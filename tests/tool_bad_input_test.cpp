@@ -91,10 +91,6 @@ TEST(tool_bad_input, one_line_exit_1_and_no_output) {
          {{"long.wfm", extended(wfm_of(300))}},
          {"render", "long.wfm"},
          "render: long.wfm: 2 bytes follow the waveform"},
-        {"an unknown clock name",
-         {{"ok.csv", bytes_of("1\n2\n")}},
-         {"import", "ok.csv", "--clock", "fast"},
-         "import: unknown clock 'fast': use high, medium or low"},
         {"a frequency too high",
          {{"ok.csv", bytes_of("1\n2\n")}},
          {"import", "ok.csv", "--freq", "2e6"},
@@ -111,10 +107,6 @@ TEST(tool_bad_input, one_line_exit_1_and_no_output) {
          {{"r.csv", bytes_of("0\n11\n")}},
          {"import", "r.csv", "--range", "0:10"},
          "import: r.csv:2:1: 11 is outside --range 0:10 (--clip clamps it)"},
-        {"a bad --range",
-         {{"r.csv", bytes_of("0\n1\n")}},
-         {"import", "r.csv", "--range", "5:1"},
-         "import: --range 5:1: LO must be below HI"},
         {"a header too long",
          {{"ok.csv", bytes_of("1\n2\n")}},
          {"import", "ok.csv", "--header", std::string(59, 'h')},
@@ -127,11 +119,6 @@ TEST(tool_bad_input, one_line_exit_1_and_no_output) {
          {{"s.s16", {0x00, 0x01, 0xFF, 0x7F}}},
          {"import", "s.s16", "--raw", "s16", "--scale", "exact"},
          "import: s.s16: sample 1: 32767 is outside the levels -128 to 127 times 256 (--clip clamps it)"},
-        {"an unknown raw format",
-         {{"s.raw", {0, 1}}},
-         {"import", "s.raw", "--raw", "s24"},
-         "import: unknown --raw format 's24': use u8 (stored bytes), s8 (levels), s16 or s16le (levels times 256), "
-         "f32 or f32le (values)"},
         {"a channel the file lacks",
          {{"in.wfm", wfm_of(4)}},
          {},
@@ -201,23 +188,89 @@ TEST(tool_bad_input, a_failed_import_leaves_the_old_output_untouched) {
     EXPECT_EQ(directory_listing(), (std::vector<std::string>{"bad.csv", "out.wfm"}));
 }
 
+// A command line that is wrong whatever the files hold: one line that says where, exit 2, and
+// nothing written.
 TEST(tool_bad_input, usage_errors_exit_2) {
     scratch_directory dir;
     write_file_bytes("in.wfm", wfm_of(3));
-    const std::vector<std::string> usages[] = {
-        {},
-        {"frobnicate"},
-        {"import", "in.csv"},
-        {"export", "in.wfm", "-o", "out.xyz"},
-        {"import", "in.wfm", "-o", "x.wfm", "--scale", "loud"},
-        {"import", "in.wfm", "-o", "x.wfm", "--length", "32701"},
-        {"render", "in.wfm", "-o", "x.png", "--size", "10x10"},
-        {"diff", "-", "-"},
+    write_file_bytes("in.csv", bytes_of("1\n2\n"));
+    const struct {
+        std::vector<std::string> args;
+        std::string said;  // a part of the message
+    } usages[] = {
+        {{}, "subcommand"},
+        {{"frobnicate"}, "unknown subcommand 'frobnicate'"},
+        {{"import", "in.csv"}, "--output"},
+        {{"export", "in.wfm", "-o", "out.xyz"}, "cannot tell the format"},
+        {{"import", "in.wfm", "-o", "x.wfm", "--scale", "loud"}, "--scale"},
+        {{"import", "in.wfm", "-o", "x.wfm", "--length", "32701"}, "--length"},
+        {{"render", "in.wfm", "-o", "x.png", "--size", "10x10"}, "--size 10x10"},
+        {{"diff", "-", "-"}, "standard input"},
+        {{"info", "in.wfm", "-", "-"}, "- is named more than once"},
+        {{"check", "-", "in.wfm", "-"}, "- is named more than once"},
+        {{"edit", "-", "-o", "x.wfm", "concat", "-"}, "concat -: standard input is read once"},
+        {{"import", "in.csv", "-o", "x.wfm", "--clock", "bogus"}, "unknown clock 'bogus': use high, medium or low"},
+        {{"gen", "x", "--length", "5", "-o", "x.wfm", "--clock", "fast"}, "unknown clock 'fast'"},
+        {{"import", "in.csv", "-o", "x.wfm", "--range", "5:1"}, "--range 5:1: LO must be below HI"},
+        {{"import", "in.csv", "-o", "x.wfm", "--raw", "s24"},
+         "unknown --raw format 's24': use u8 (stored bytes), s8 (levels), s16 or s16le (levels times 256), f32 or f32le (values)"},
+        {{"import", "in.csv", "-o", "x.wfm", "--raw", "u8", "--column", "1"}, "--column excludes --raw"},
+        {{"edit", "in.wfm", "-o", "x.wfm", "--select", "5:2", "flip-x"}, "--select 5:2: expected A:B or A:end"},
+        {{"edit", "in.wfm", "-o", "x.wfm", "--select", "1:-7", "flip-x"}, "--select 1:-7: expected A:B or A:end"},
+        {{"edit", "in.wfm", "-o", "x.wfm", "--select", "-1:end", "flip-x"}, "--select -1:end"},
+        {{"edit", "in.wfm", "-o", "x.wfm", "--select", "5", "flip-y"}, "--select 5: expected A:B or A:end"},
+        {{"edit", "in.wfm", "-o", "x.wfm", "--markers", "5", "line"}, "--markers 5: expected U:L"},
     };
-    for (const auto& args : usages) {
-        const tool_run run = run_tool(args);
-        EXPECT_EQ(run.status, 2) << (args.empty() ? "" : args[0]);
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    for (const auto& c : usages) {
+        const tool_run run = run_tool(c.args);
+        SCOPED_TRACE(run.err);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+        EXPECT_NE(run.err.find(c.said), std::string::npos);
     }
-    EXPECT_EQ(directory_listing(), std::vector<std::string>{"in.wfm"});
+    EXPECT_EQ(directory_listing(), (std::vector<std::string>{"in.csv", "in.wfm"}));
+}
+
+// Every numeric option takes only a finite number within its range, and the message names it.
+TEST(tool_bad_input, numeric_options_are_finite_and_within_range) {
+    scratch_directory dir;
+    write_file_bytes("in.wfm", wfm_of(3));
+    write_file_bytes("in.csv", bytes_of("1\n2\n"));
+    const std::vector<std::string> export_volts = {"export", "in.wfm", "-o", "x.csv", "--values", "volts", "--vpp"};
+    const std::vector<std::string> gen = {"gen", "x", "-o", "x.wfm"};
+    const std::vector<std::string> import = {"import", "in.csv", "-o", "x.wfm"};
+    const struct {
+        std::vector<std::string> command;
+        std::string option, value, said;
+    } cases[] = {
+        {export_volts, "", "nan", "--vpp: 'nan' is not a finite number above 0 and at most 1000"},
+        {export_volts, "", "inf", "--vpp: 'inf' is not a finite number"},
+        {export_volts, "", "1e308", "--vpp: '1e308' is not a finite number"},
+        {export_volts, "", "0", "--vpp: '0' is not a finite number above 0"},
+        {export_volts, "", "-5", "--vpp: '-5'"},
+        {gen, "--freq", "nan", "--freq: 'nan' is not a finite number above 0"},
+        {gen, "--freq", "-inf", "--freq: '-inf'"},
+        {import, "--freq", "0", "--freq: '0'"},
+        {gen, "--length", "0", "--length"},
+        {gen, "--length", "nan", "--length"},
+        {import, "--channel", "0", "--channel"},
+        {gen, "--seed", "-1", "--seed"},
+        {{"render", "in.wfm", "-o", "x.png"}, "--loops", "101", "--loops"},
+        {{"render", "in.wfm", "-o", "x.png"}, "--size", "99999999999x400", "--size 99999999999x400: give WIDTHxHEIGHT"},
+        {{"render", "in.wfm", "-o", "x.png"}, "--size", "400x300x", "--size 400x300x"},
+        {{"spectrum", "in.wfm"}, "--harmonics", "0", "--harmonics"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.command;
+        if (!c.option.empty()) args.push_back(c.option);
+        args.push_back(c.value);
+        const tool_run run = run_tool(args);
+        SCOPED_TRACE(run.err);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(c.said), std::string::npos);
+    }
+    EXPECT_EQ(directory_listing(), (std::vector<std::string>{"in.csv", "in.wfm"}));
+    const tool_run unvalued = run_tool({"export", "in.wfm", "-o", "x.csv", "--values", "volts"});
+    EXPECT_EQ(unvalued.status, 2);
+    EXPECT_EQ(unvalued.err, "export: --values volts needs --vpp, the peak-to-peak voltage of the full range\n");
 }

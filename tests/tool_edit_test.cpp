@@ -190,6 +190,10 @@ TEST(tool_edit, operations_beyond_the_editor) {
         {{"gain", "3"}, {-128, -60, 0, 30, 90, 0}},
         {{"gain", "-0.5"}, {25, 10, 0, -5, -15, 0}},
         {{"offset", "100"}, {50, 80, 100, 110, 127, 100}},
+        // Past the largest double, the levels still stop at the edge.
+        {{"gain", "1e307"}, {-128, -128, 0, 127, 127, 0}},
+        {{"offset", "-1e308", "offset", "-1e308"}, {-128, -128, -128, -128, -128, -128}},
+        {{"--select", "4:end", "offset", "1"}, {-50, -20, 0, 10, 31, 1}},
         {{"shift-up", "2000000000"}, {127, 127, 127, 127, 127, 127}},
         {{"shift-down", "0"}, levels},
         {{"--select", "1:3", "offset", "-5"}, {-50, -25, -5, 10, 30, 0}},
@@ -231,7 +235,8 @@ TEST(tool_edit, standard_input_to_standard_output) {
     EXPECT_EQ(levels_of(decode_wfm(bytes(run.out.begin(), run.out.end())).wave.samples), (std::vector<int>{-6, 4, -8}));
 }
 
-// Each bad operation is one line, exit 1, and the file that was there stays.
+// Each bad operation is one line, and the file that was there stays: exit 2 for words that are
+// wrong whatever the file, 1 for what the file or another file makes impossible.
 TEST(tool_edit, bad_operations_say_what_and_write_nothing) {
     scratch_directory dir;
     write_file_bytes("WAVE.wfm", encode_wfm(test_wave()));
@@ -241,31 +246,33 @@ TEST(tool_edit, bad_operations_say_what_and_write_nothing) {
     struct bad {
         std::vector<std::string> args;
         std::string message;
+        int status;
     };
     const bad cases[] = {
-        {{"fliip-x"}, "edit: unknown operation 'fliip-x'\n"},
-        {{"flip-x", "shift-up"}, "edit: shift-up needs an argument\n"},
-        {{"shift-up", "x"}, "edit: shift-up: 'x' is not a whole number of at least 0\n"},
-        {{"shift-down", "-2"}, "edit: shift-down: '-2' is not a whole number of at least 0\n"},
-        {{"gain", "abc"}, "edit: gain: 'abc' is not a number\n"},
-        {{"offset", "inf"}, "edit: offset: 'inf' is not a number\n"},
-        {{"repeat", "0"}, "edit: repeat: '0' is not a whole number of at least 1\n"},
+        {{"fliip-x"}, "edit: unknown operation 'fliip-x'\n", 2},
+        {{"flip-x", "shift-up"}, "edit: shift-up needs an argument\n", 2},
+        {{"shift-up", "x"}, "edit: shift-up: 'x' is not a whole number of at least 0\n", 2},
+        {{"shift-down", "-2"}, "edit: shift-down: '-2' is not a whole number of at least 0\n", 2},
+        {{"gain", "abc"}, "edit: gain: 'abc' is not a number\n", 2},
+        {{"offset", "inf"}, "edit: offset: 'inf' is not a number\n", 2},
+        {{"repeat", "0"}, "edit: repeat: '0' is not a whole number of at least 1\n", 2},
         {{"flip-y", "repeat", "100"},
-         "edit: operation 2, repeat 100: the result would have 60000 samples, over 32700\n"},
-        {{"crop", "9:3"}, "edit: crop: '9:3' is not a range A:B of samples with 0 <= A < B\n"},
-        {{"crop", "5:700"}, "edit: operation 1, crop 5:700: the waveform has only 600 samples\n"},
-        {{"resample", "40000"}, "edit: resample: the result would have 40000 samples, over 32700\n"},
-        {{"concat", "MISSING.wfm"}, "edit: concat: MISSING.wfm: No such file or directory\n"},
-        {{"concat", "SHORT.wfm"}, "edit: concat: SHORT.wfm: holds 36 of its 600 samples\n"},
-        {{"concat", "."}, "edit: concat: .: Is a directory\n"},
-        {{"set-clock", "fast"}, "edit: set-clock: unknown clock 'fast': use high, medium or low\n"},
-        {{"set-header", std::string(59, 'h')}, "edit: set-header: the header has 59 characters; a header holds 58\n"},
-        {{"--select", "10:700", "flip-y"}, "edit: --select 10:700 is not within the waveform's 600 samples\n"},
-        {{"--select", "5", "flip-y"}, "edit: --select 5: expected A:B, two sample indices\n"},
+         "edit: operation 2, repeat 100: the result would have 60000 samples, over 32700\n", 1},
+        {{"crop", "9:3"}, "edit: crop: '9:3' is not a range A:B of samples with 0 <= A < B\n", 2},
+        {{"crop", "5:700"}, "edit: operation 1, crop 5:700: the waveform has only 600 samples\n", 1},
+        {{"resample", "40000"}, "edit: resample: the result would have 40000 samples, over 32700\n", 2},
+        {{"concat", "MISSING.wfm"}, "edit: concat: MISSING.wfm: No such file or directory\n", 1},
+        {{"concat", "SHORT.wfm"}, "edit: concat: SHORT.wfm: holds 36 of its 600 samples\n", 1},
+        {{"concat", "."}, "edit: concat: .: Is a directory\n", 1},
+        {{"concat", "-", "concat", "-"}, "edit: concat -: standard input is read once, and is taken already\n", 2},
+        {{"set-clock", "fast"}, "edit: set-clock: unknown clock 'fast': use high, medium or low\n", 2},
+        {{"set-header", std::string(59, 'h')}, "edit: set-header: the header has 59 characters; a header holds 58\n",
+         1},
+        {{"--select", "10:700", "flip-y"}, "edit: --select 10:700 is not within the waveform's 600 samples\n", 1},
         {{"--markers", "10:50", "line"},
-         "edit: --markers 10:50: levels from 127 down to -128 are needed, the upper one first\n"},
+         "edit: --markers 10:50: levels from 127 down to -128 are needed, the upper one first\n", 1},
         {{"--markers", "130:0", "line"},
-         "edit: --markers 130:0: levels from 127 down to -128 are needed, the upper one first\n"},
+         "edit: --markers 130:0: levels from 127 down to -128 are needed, the upper one first\n", 1},
     };
     const bytes old_file = {1, 2, 3};
     write_file_bytes("OUT.wfm", old_file);
@@ -273,7 +280,7 @@ TEST(tool_edit, bad_operations_say_what_and_write_nothing) {
         std::vector<std::string> args = {"edit", "WAVE.wfm", "-o", "OUT.wfm"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const auto run = run_tool(args);
-        EXPECT_EQ(run.status, 1) << c.message;
+        EXPECT_EQ(run.status, c.status) << c.message;
         EXPECT_EQ(run.err, c.message);
         EXPECT_EQ(read_file_bytes("OUT.wfm"), old_file) << c.message;
     }

@@ -19,7 +19,7 @@ std::optional<std::vector<unsigned char>> read_scratch(const char* name, std::si
         const auto kept = static_cast<long>(std::min(limit, bytes.size()));
         return std::vector<unsigned char>(bytes.begin(), bytes.begin() + kept);
     }
-    file_contents file = read_regular_file(name, limit);
+    file_contents file = read_file_here(name, limit);
     if (!file.problem.empty()) return std::nullopt;
     return std::move(file.bytes);
 }
@@ -29,5 +29,5 @@ bool write_scratch(const char* name, std::span<const unsigned char> bytes, std::
         active->files[name].assign(bytes.begin(), bytes.end());
         return true;
     }
-    return replace_file(name, bytes, why);
+    return replace_file_here(name, bytes, why);
 }

@@ -4,12 +4,15 @@
 #include <memory>
 
 #include "cli/commands/commands.h"
+#include "cli/file_options.h"
 #include "cli/inputs/input_file.h"
+#include "cli/outputs/output_file.h"
 #include "cli/tool_error.h"
 
 namespace {
 
 void run_check(const std::vector<std::string>& files) {
+    refuse_repeated_standard_input(files);
     bool failed = false;
     std::string line;
     for (const std::string& path : files) {
@@ -25,7 +28,7 @@ void run_check(const std::vector<std::string>& files) {
         }
         std::cout << line << '\n';
     }
-    std::cout.flush();
+    finish_standard_output();  // a failed check says nothing more, so the lines must have arrived
     if (failed) throw bad_input("");
 }
 

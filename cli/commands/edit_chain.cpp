@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "cli/inputs/input_file.h"
 #include "cli/signal/loop_length.h"
@@ -31,13 +32,13 @@ bool parse_all_of(const std::string& text, number& value) {
 int count_argument(const std::string& text, int least) {
     int value = 0;
     if (!parse_all_of(text, value) || value < least)
-        throw bad_input("'" + text + "' is not a whole number of at least " + std::to_string(least));
+        throw usage_error("'" + text + "' is not a whole number of at least " + std::to_string(least));
     return value;
 }
 
 double number_argument(const std::string& text) {
     double value = 0;
-    if (!parse_all_of(text, value) || !std::isfinite(value)) throw bad_input("'" + text + "' is not a number");
+    if (!parse_all_of(text, value) || !std::isfinite(value)) throw usage_error("'" + text + "' is not a number");
     return value;
 }
 
@@ -57,12 +58,14 @@ action on_selection_levels(std::function<std::vector<std::uint8_t>(const std::ve
     };
 }
 
-// Levels rounded and kept within the range, as the editor's own operations keep theirs.
-std::vector<std::uint8_t> clamped_levels(const std::vector<double>& levels) {
+// Levels rounded and kept within the range, as the editor's own operations keep theirs. A gain
+// may carry a level past the largest double, to infinity: the edge is where it stops too.
+std::vector<std::uint8_t> clamped_levels(std::vector<double> levels) {
+    for (double& level : levels) level = std::clamp(level, -128.0, 127.0);
     scaling_options exact;
     exact.scale = scale_mode::exact;
     exact.clip = true;
-    return scale_to_samples(levels, exact, {});
+    return scale_to_samples(levels, exact, [](std::size_t i) { return "sample " + std::to_string(i); });
 }
 
 action on_each_level(std::function<double(double)> change) {
@@ -147,7 +150,7 @@ action concat(const std::string& path) {
 action crop(const std::string& argument) {
     int from = 0, to = 0;
     if (!parse_number_pair(argument, from, to) || from < 0 || to <= from)
-        throw bad_input("'" + argument + "' is not a range A:B of samples with 0 <= A < B");
+        throw usage_error("'" + argument + "' is not a range A:B of samples with 0 <= A < B");
     return reshape([from, to](std::vector<std::uint8_t>& samples) {
         if (static_cast<std::size_t>(to) > samples.size())
             throw bad_input("the waveform has only " + std::to_string(samples.size()) + " samples");
@@ -157,7 +160,7 @@ action crop(const std::string& argument) {
 
 action resample(const std::string& argument) {
     const auto length = static_cast<std::size_t>(count_argument(argument, 1));
-    if (length > static_cast<std::size_t>(wfm_max_length)) throw bad_input(too_long(length));
+    if (length > static_cast<std::size_t>(wfm_max_length)) throw usage_error(too_long(length));
     return reshape([length](std::vector<std::uint8_t>& samples) {
         if (samples.empty()) throw bad_input("the waveform has no samples");
         std::vector<double> levels(samples.size());
@@ -194,7 +197,8 @@ const std::map<std::string, operation_kind, std::less<>>& operation_kinds() {
         {"flip-y", press(&dataclass::flip_y)},
         {"clear", press(&dataclass::clear_button)},
         {"zero-cross", press(&dataclass::zero_cross)},
-        {"keep-selection", press(&dataclass::kill_the_rest)},
+        {"delete-unselected", press(&dataclass::kill_the_rest)},
+        {"keep-selection", press(&dataclass::kill_the_rest)},  // its first name
         {"normalize", {0, normalize}},
         {"gain", with_argument(gain)},
         {"offset", with_argument(offset)},
@@ -216,22 +220,44 @@ bool parse_number_pair(const std::string& text, int& a, int& b) {
            parse_all_of(text.substr(colon + 1), b);
 }
 
-std::vector<edit_operation> parse_operations(const std::vector<std::string>& words) {
-    std::vector<edit_operation> operations;
+bool parse_selection(const std::string& text, int& marker_1, int& marker_2) {
+    int to = 0;
+    if (text.ends_with(":end")) {
+        to = -1;
+        if (!parse_all_of(text.substr(0, text.size() - 4), marker_1)) return false;
+    } else if (!parse_number_pair(text, marker_1, to) || to < marker_1) {
+        return false;
+    }
+    marker_2 = to;
+    return marker_1 >= 0;
+}
+
+std::vector<edit_operation> parse_operations(const std::vector<std::string>& words, bool standard_input_taken) {
+    // The whole chain is checked as words before any operation is made, which may read a file.
+    struct named_operation {
+        const operation_kind& kind;
+        std::string name, argument;
+    };
+    std::vector<named_operation> chain;
     for (std::size_t w = 0; w < words.size(); ++w) {
         const std::string& name = words[w];
         const auto kind = operation_kinds().find(name);
-        if (kind == operation_kinds().end()) throw bad_input("unknown operation '" + name + "'");
-        std::string argument, text = name;
+        if (kind == operation_kinds().end()) throw usage_error("unknown operation '" + name + "'");
+        std::string argument;
         if (kind->second.arguments == 1) {
-            if (++w == words.size()) throw bad_input(name + " needs an argument");
+            if (++w == words.size()) throw usage_error(name + " needs an argument");
             argument = words[w];
-            text += " " + argument;
+            if (name == "concat" && argument == "-" && std::exchange(standard_input_taken, true))
+                throw usage_error("concat -: standard input is read once, and is taken already");
         }
+        chain.push_back({kind->second, name, argument});
+    }
+    std::vector<edit_operation> operations;
+    for (const auto& [kind, name, argument] : chain) {
         try {
-            operations.push_back({text, kind->second.make(argument)});
+            operations.push_back({kind.arguments ? name + " " + argument : name, kind.make(argument)});
         } catch (const tool_error& error) {
-            throw bad_input(name + ": " + error.what());
+            throw tool_error(name + ": " + error.what(), error.exit_code);
         }
     }
     return operations;

@@ -1,5 +1,6 @@
 // export: a WFM file as a table of numbers, a WAV or raw samples.
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <charconv>
 #include <memory>
 
@@ -9,6 +10,7 @@
 #include "cli/inputs/raw_samples.h"
 #include "cli/inputs/sound_file.h"
 #include "cli/inputs/table_metadata.h"
+#include "cli/number_range.h"
 #include "cli/outputs/output_file.h"
 #include "cli/signal/sample_scaling.h"
 #include "cli/tool_error.h"
@@ -22,6 +24,9 @@ struct export_options {
     export_values values = export_values::level;
     double vpp = 0;
 };
+
+// Far beyond any generator's output, and small enough that every value in volts is a number.
+constexpr double max_vpp = 1000;
 
 const char* const value_names[] = {"level", "byte", "volts"};
 
@@ -63,7 +68,8 @@ std::vector<unsigned char> table_of(const wfm_waveform& wave, const export_optio
 std::string format_of(const export_options& options) {
     if (!options.format.empty()) return options.format;
     const auto dot = options.output.rfind('.');
-    const std::string extension = dot == std::string::npos ? "" : options.output.substr(dot + 1);
+    std::string extension = dot == std::string::npos ? "" : options.output.substr(dot + 1);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));  // x.WAV too
     if (extension == "csv" || extension == "tsv" || extension == "wav" || raw_format_named(extension)) return extension;
     if (options.output == "-") throw usage_error("name the --format for standard output");
     throw usage_error("cannot tell the format from '" + options.output + "': give --format");
@@ -102,7 +108,7 @@ void add_export_command(CLI::App& app) {
     add_output_option(*command, options->output, "File to write");
     std::vector<std::string> formats{"csv", "tsv", "wav"};
     for (std::string& spelling : raw_format_spellings()) formats.push_back(std::move(spelling));
-    command->add_option("--format", options->format, "csv, tsv, wav or a raw format; else from OUT's extension")
+    command->add_option("--format", options->format, "csv, tsv, wav or a raw format; else from OUT's extension, in any case")
         ->option_text("FORMAT")
         ->check(CLI::IsMember(formats));
     command
@@ -117,7 +123,9 @@ void add_export_command(CLI::App& app) {
         ->check(CLI::IsMember({"level", "byte", "volts"}))
         ->option_text("KIND");
     command
-        ->add_option("--vpp", options->vpp, "With --values volts: the output's peak-to-peak voltage over the 255 steps")
+        ->add_option("--vpp", options->vpp,
+                     "With --values volts: the output's peak-to-peak voltage over the 255 steps, up to 1000")
+        ->check(finite_above(0, max_vpp))
         ->option_text("V");
     command->callback([options] { run_export(*options); });
 }

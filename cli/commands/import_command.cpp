@@ -100,8 +100,10 @@ void add_import_command(CLI::App& app) {
     command->add_option("--column", options->column, "The value column of a table: its number from 1, or its name")
         ->option_text("N|NAME");
     command->add_option("--channel", options->channel, "The channel of a sound file, from 1; default 1")
+        ->check(CLI::PositiveNumber)
         ->option_text("N");
     command->add_option("--raw", options->raw, "Read headerless samples: " + raw_formats_text())
+        ->excludes("--column")
         ->option_text("FORMAT");
     add_scaling_options(*command, options->scaling);
     add_loop_length_options(*command, options->loop, loop_source::input);

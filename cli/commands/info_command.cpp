@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/commands/commands.h"
+#include "cli/file_options.h"
 #include "cli/inputs/input_file.h"
 #include "cli/signal/waveform_stats.h"
 #include "cli/tool_error.h"
@@ -72,6 +73,7 @@ void print_text(const std::string& name, const wfm_decoded& decoded) {
 }
 
 void run_info(const info_options& options) {
+    refuse_repeated_standard_input(options.files);
     bool failed = false;
     bool first = true;
     for (const std::string& path : options.files) {

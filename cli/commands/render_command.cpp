@@ -1,6 +1,7 @@
 // render: a PNG plot of a waveform as the generator plays it, or the editor's own screen.
 #include <CLI/CLI.hpp>
-#include <cstdio>
+#include <charconv>
+#include <string_view>
 #include <memory>
 
 #include "cli/commands/commands.h"
@@ -21,8 +22,14 @@ struct render_options {
 
 void run_render(const render_options& options) {
     int width = 0, height = 0;
-    char rest = 0;
-    if (std::sscanf(options.size.c_str(), "%dx%d%c", &width, &height, &rest) != 2 || width < plot_min_width ||
+    const std::string& size = options.size;
+    const auto x = size.find('x');
+    const auto whole = [](std::string_view text, int& value) {
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        return error == std::errc() && end == text.data() + text.size();
+    };
+    if (x == std::string::npos || !whole(std::string_view(size).substr(0, x), width) ||
+        !whole(std::string_view(size).substr(x + 1), height) || width < plot_min_width ||
         height < plot_min_height || width > plot_max_side || height > plot_max_side)
         throw usage_error("--size " + options.size + ": give WIDTHxHEIGHT, from " + std::to_string(plot_min_width) +
                           "x" + std::to_string(plot_min_height) + " to " + std::to_string(plot_max_side) + "x" +

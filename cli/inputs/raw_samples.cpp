@@ -55,7 +55,7 @@ void append_sample(std::vector<unsigned char>& out, sample value) {
 imported_values read_raw_samples(std::span<const unsigned char> bytes, const std::string& source,
                                  const std::string& format_name) {
     const raw_format* format = raw_format_named(format_name);
-    if (!format) throw bad_input("unknown --raw format '" + format_name + "': use " + raw_formats_text());
+    if (!format) throw usage_error("unknown --raw format '" + format_name + "': use " + raw_formats_text());
     const std::size_t width = format->width;
     if (bytes.size() % width != 0)
         throw bad_input(source + ": " + std::to_string(bytes.size()) + " bytes are not whole " + std::to_string(width) +

@@ -139,11 +139,11 @@ native_wave read_keysight_arb(native_bytes bytes, const std::string& source, con
 
 std::vector<unsigned char> write_keysight_arb(const native_wave& wave) {
     std::string text = "File Format:1.10\nChannel Count:1\n";
-    if (wave.sample_rate) text += "Sample Rate:" + number_text(*wave.sample_rate) + "\n";
+    if (wave.sample_rate) text += "Sample Rate:" + fixed_number_text(*wave.sample_rate) + "\n";
     if (wave.amplitude) {
         const double offset = wave.offset.value_or(0);
-        text += "High Level:" + number_text(offset + *wave.amplitude / 2) + "\n";
-        text += "Low Level:" + number_text(offset - *wave.amplitude / 2) + "\n";
+        text += "High Level:" + fixed_number_text(offset + *wave.amplitude / 2) + "\n";
+        text += "Low Level:" + fixed_number_text(offset - *wave.amplitude / 2) + "\n";
     }
     text += "Data Type:\"short\"\nData Points:" + std::to_string(wave.values.size()) + "\nData:\n";
     for (const double code : wave.values) text += std::to_string(std::lround(code)) + "\n";

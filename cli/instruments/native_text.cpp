@@ -36,7 +36,7 @@ std::optional<double> number_in(std::string_view text) {
     return value;
 }
 
-std::string number_text(double value) {
+std::string fixed_number_text(double value) {
     std::array<char, 400> text{};
     const auto result = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
     return {text.data(), result.ptr};

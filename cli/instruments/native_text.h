@@ -24,4 +24,4 @@ std::string_view trimmed(std::string_view text);
 std::optional<double> number_in(std::string_view text);
 
 // The shortest text that reads back as `value`.
-std::string number_text(double value);
+std::string fixed_number_text(double value);

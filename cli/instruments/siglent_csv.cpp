@@ -71,26 +71,26 @@ native_wave read_siglent_csv(native_bytes bytes, const std::string& source, cons
             throw bad_input(place(source, line.number) + ": no value in column 2: '" + std::string(line.text) + "'");
         // A hair of slack for the last digit of a written value.
         if (std::abs(*volts - offset) > amplitude / 2 * (1 + 1e-9))
-            throw bad_input(place(source, line.number) + ": " + number_text(*volts) + " V is outside " +
-                            number_text(offset - amplitude / 2) + ".." + number_text(offset + amplitude / 2) +
-                            " V (offset " + number_text(offset) + ", amp " + number_text(amplitude) + ")");
+            throw bad_input(place(source, line.number) + ": " + fixed_number_text(*volts) + " V is outside " +
+                            fixed_number_text(offset - amplitude / 2) + ".." + fixed_number_text(offset + amplitude / 2) +
+                            " V (offset " + fixed_number_text(offset) + ", amp " + fixed_number_text(amplitude) + ")");
         wave.values.push_back(*volts);
     }
     if (static_cast<double>(wave.values.size()) != declared)
         throw bad_input(place(source, lines[0].number) + ": the header says data length " +
-                        number_text(declared) + " but " + std::to_string(wave.values.size()) + " values follow");
+                        fixed_number_text(declared) + " but " + std::to_string(wave.values.size()) + " values follow");
     if (wave.values.empty()) throw_no_points(source);
     return wave;
 }
 
 std::vector<unsigned char> write_siglent_csv(const native_wave& wave) {
     std::string text = "data length," + std::to_string(wave.values.size()) + "\n";
-    text += "frequency," + number_text(wave.frequency.value_or(0)) + "\n";
-    text += "amp," + number_text(wave.amplitude.value_or(0)) + "\n";
-    text += "offset," + number_text(wave.offset.value_or(0)) + "\nphase,0\n";
+    text += "frequency," + fixed_number_text(wave.frequency.value_or(0)) + "\n";
+    text += "amp," + fixed_number_text(wave.amplitude.value_or(0)) + "\n";
+    text += "offset," + fixed_number_text(wave.offset.value_or(0)) + "\nphase,0\n";
     for (std::size_t line = 0; line < blank_lines; ++line) text += ",\n";
     text += "xpos,value\n";
-    for (const double volts : wave.values) text += "," + number_text(volts) + "\n";
+    for (const double volts : wave.values) text += "," + fixed_number_text(volts) + "\n";
     text += "\n";
     return {text.begin(), text.end()};
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "cli/number_range.h"
 #include "cli/tool_error.h"
 #include "cli/units_text.h"
 #include "waveform/wfm_codec.h"
@@ -24,6 +25,7 @@ void add_loop_length_options(CLI::App& command, loop_length_options& options, lo
                     std::string("Pick a clock range and length whose loop frequency comes closest to HZ") +
                         (resampled ? ", and resample to it" : ""))
         ->excludes("--length")
+        ->check(finite_above(0, HUGE_VAL))
         ->option_text("HZ");
     command
         .add_option("--clock", options.clock,
@@ -56,7 +58,7 @@ std::optional<int> clock_code_of_rate(double rate) {
 int clock_code_named(const std::string& name) {
     for (const clock_range& range : clock_ranges)
         if (lower(name) == lower(range.name)) return range.code;
-    throw bad_input("unknown clock '" + name + "': use " + clock_names_text());
+    throw usage_error("unknown clock '" + name + "': use " + clock_names_text());
 }
 
 clock_choice choose_clock(double frequency, const std::string& clock) {

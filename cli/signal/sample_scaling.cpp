@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "cli/tool_error.h"
+#include "cli/units_text.h"
 
 void add_scaling_options(CLI::App& command, scaling_options& options) {
     const char* const mode_names[] = {"fit", "center", "exact"};
@@ -39,12 +40,6 @@ void add_scaling_options(CLI::App& command, scaling_options& options) {
 
 namespace {
 
-std::string number_text(double value) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return {text, end};
-}
-
 // level = at_origin + span * (value - origin) / width, with value, origin and width halved
 // first so that no difference of two finite values overflows.
 struct linear_map {
@@ -56,16 +51,16 @@ double parse_bound(const std::string& text, const std::string& range) {
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        throw bad_input("--range " + range + ": '" + text + "' is not a number");
+        throw usage_error("--range " + range + ": '" + text + "' is not a number");
     return value;
 }
 
 linear_map range_map(const std::string& range) {
     const auto colon = range.find(':', 1);  // a leading '-' belongs to LO
-    if (colon == std::string::npos) throw bad_input("--range " + range + ": expected LO:HI");
+    if (colon == std::string::npos) throw usage_error("--range " + range + ": expected LO:HI");
     const double lo = parse_bound(range.substr(0, colon), range);
     const double hi = parse_bound(range.substr(colon + 1), range);
-    if (!(lo < hi)) throw bad_input("--range " + range + ": LO must be below HI");
+    if (!(lo < hi)) throw usage_error("--range " + range + ": LO must be below HI");
     return {lo, hi * 0.5 - lo * 0.5, -128, 255};
 }
 

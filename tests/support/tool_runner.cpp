@@ -1,5 +1,6 @@
 #include "tests/support/tool_runner.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,7 +28,7 @@ struct stream_file {
 
 }  // namespace
 
-tool_run run_tool(const std::vector<std::string>& args, const std::string& input) {
+tool_run run_tool(const std::vector<std::string>& args, const std::string& input, tool_stdout stdout_to) {
     stream_file in, out, err;
     if (!in.file || !out.file || !err.file) throw std::runtime_error("no temporary files for the tool's streams");
     std::fwrite(input.data(), 1, input.size(), in.file);
@@ -42,7 +43,9 @@ tool_run run_tool(const std::vector<std::string>& args, const std::string& input
     const pid_t child = fork();
     if (child == 0) {
         dup2(fileno(in.file), STDIN_FILENO);
-        dup2(fileno(out.file), STDOUT_FILENO);
+        if (stdout_to == tool_stdout::captured) dup2(fileno(out.file), STDOUT_FILENO);
+        if (stdout_to == tool_stdout::full_disk) dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
+        if (stdout_to == tool_stdout::closed) close(STDOUT_FILENO);
         dup2(fileno(err.file), STDERR_FILENO);
         execv(argv[0], argv.data());
         _exit(127);

@@ -1,0 +1,21 @@
+#include "cli/number_range.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "cli/units_text.h"
+
+CLI::Validator finite_above(double floor, double ceiling) {
+    const std::string wanted = "a finite number above " + number_text(floor) +
+                               (std::isfinite(ceiling) ? " and at most " + number_text(ceiling) : "");
+    return CLI::Validator(
+        [floor, ceiling, wanted](std::string& text) -> std::string {
+            double value = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value <= floor ||
+                value > ceiling)
+                return "'" + text + "' is not " + wanted;
+            return {};
+        },
+        "");
+}
