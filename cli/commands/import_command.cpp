@@ -48,6 +48,8 @@ std::optional<int> clock_of_rate(double rate) {
 
 void run_import(const import_options& options) {
     if (options.header) checked_header(*options.header, "--header");
+    if (!options.column.empty() && options.column.find_first_not_of('0') == std::string::npos)
+        throw usage_error("--column " + options.column + ": columns are numbered from 1");
     imported_values input = read_values(options);
     if (input.values.empty()) throw bad_input(input.source + ": holds no values");
 
@@ -101,7 +103,8 @@ void add_import_command(CLI::App& app) {
     options->command = command;
     add_input_argument(*command, "IN", options->input, "Input file");
     add_output_option(*command, options->output, "WFM file to write");
-    command->add_option("--column", options->column, "The value column of a table: its number from 1, or its name")
+    command->add_option("--column", options->column, "The value column of a table: its name on any header line, or its number from 1 (a name "
+                        "that a header holds wins over the number)")
         ->option_text("N|NAME");
     command->add_option("--channel", options->channel, "The channel of a sound file, from 1; default 1")
         ->option_text("N");
