@@ -164,9 +164,16 @@ private:
 // The last lines that hold anything, up to `count` of them, in their order.
 std::vector<std::string_view> last_lines(std::string_view text, std::size_t count) {
     std::vector<std::string_view> lines;
+    auto last_of = [&text](char mark, std::size_t from, std::size_t end) -> std::size_t {
+        const void* found = memrchr(text.data() + from, mark, end - from);
+        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) + 1 : from;
+    };
+    // Where the line after the last LF before `end` starts; kept while lines end in lone CRs,
+    // which would otherwise each be searched back to the start of the file for an LF.
+    std::size_t after_lf = last_of('\n', 0, text.size());
     for (std::size_t end = text.size(); end > 0 && lines.size() < count;) {
-        std::size_t start = end;
-        while (start > 0 && text[start - 1] != '\n' && text[start - 1] != '\r') --start;
+        if (after_lf > end) after_lf = last_of('\n', 0, end);
+        const std::size_t start = last_of('\r', after_lf, end);
         if (const std::string_view line = text.substr(start, end - start); !is_blank_line(line)) lines.push_back(line);
         if (start == 0) break;
         end = start - 1;
@@ -288,16 +295,22 @@ void check_number(std::string_view cell, separator by, double& value, const std:
 
 // A table of one data row: its cells are the samples, in their order.
 void read_row(const text_line& line, separator by, imported_values& result) {
-    std::vector<std::string_view> cells = cells_of(line.text, by);
-    while (!cells.empty() && cells.back().empty()) cells.pop_back();  // "1,2,3,"
     result.values.clear();
-    result.values.reserve(cells.size());
     const std::string where = result.source + ":" + std::to_string(line.number);
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (cells[i].empty()) throw bad_input(where + ": no value in column " + std::to_string(i + 1));
-        check_number(cells[i], by, result.values.emplace_back(), where + ":" + std::to_string(i + 1));
+    cell_splitter cells(line.text, by);
+    std::size_t empty_cells = 0;  // held back until a value follows them: "1,2,3," ends in none
+    std::string_view cell;
+    for (std::size_t column = 1; cells.next(cell); ++column) {
+        if (cell.empty()) {
+            ++empty_cells;
+            continue;
+        }
+        if (empty_cells > 0) throw bad_input(where + ": no value in column " + std::to_string(column - empty_cells));
+        double& value = result.values.emplace_back();
+        if (parse_number(cell, by, value) != number_state::number)
+            check_number(cell, by, value, where + ":" + std::to_string(column));
     }
-    result.lines.assign(cells.size(), line.number);
+    result.lines.assign(result.values.size(), line.number);
     result.column = 0;
 }
 
