@@ -96,8 +96,9 @@ void add_import_command(CLI::App& app) {
     auto options = std::make_shared<import_options>();
     auto* command = app.add_subcommand(
         "import",
-        "Make a WFM file from a text table (CSV, TSV, whitespace, semicolons with decimal commas; the CSV files of "
-        "Rigol, Tektronix, Keysight, Siglent and LeCroy scopes are recognised), a sound file (WAV, AIFF, FLAC, Ogg) "
+        "Make a WFM file from a text table (CSV, TSV, whitespace, semicolons, the last three with decimal commas "
+        "too; UTF-8 or UTF-16; one line of numbers without a header is a row of samples; the CSV files of Rigol, "
+        "Tektronix, Keysight, Siglent and LeCroy scopes are recognised), a sound file (WAV, AIFF, FLAC, Ogg) "
         "or raw samples. Values are fitted onto the full 8-bit range unless --scale or --range says otherwise; a "
         "table whose value column is headed level or byte, and a WAV that export wrote, come back exactly.");
     options->command = command;
