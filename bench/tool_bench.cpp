@@ -52,7 +52,8 @@ struct bench_files {
         // One row of values, as numpy's savetxt writes an array laid out as a row.
         csv = std::fopen(row.c_str(), "w");
         for (int i = 0; i < row_values; ++i)
-            std::fprintf(csv, "%.5f%c", std::sin(2 * std::numbers::pi * 3 * i / row_values), i + 1 < row_values ? ',' : '\n');
+            std::fprintf(csv, "%.5f%c", std::sin(2 * std::numbers::pi * 3 * i / row_values),
+                         i + 1 < row_values ? ',' : '\n');
         std::fclose(csv);
         // A logger's channels c0 to c9999 under a line of their names.
         csv = std::fopen(wide.c_str(), "w");
@@ -186,9 +187,10 @@ void wfm_import_one_line_to_32700(benchmark::State& state) {
 
 void wfm_import_10000_columns_c9999(benchmark::State& state) {
     const auto& f = files();
-    time_process(state,
-                 {PULSORA_WFM_PATH, "import", f.wide.string(), "-o", (f.dir / "wide.wfm").string(), "--column", "c9999"},
-                 fs::file_size(f.wide));
+    time_process(
+        state,
+        {PULSORA_WFM_PATH, "import", f.wide.string(), "-o", (f.dir / "wide.wfm").string(), "--column", "c9999"},
+        fs::file_size(f.wide));
 }
 
 void wfm_import_wav_to_32700(benchmark::State& state) {

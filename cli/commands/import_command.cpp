@@ -104,8 +104,10 @@ void add_import_command(CLI::App& app) {
     options->command = command;
     add_input_argument(*command, "IN", options->input, "Input file");
     add_output_option(*command, options->output, "WFM file to write");
-    command->add_option("--column", options->column, "The value column of a table: its name on any header line, or its number from 1 (a name "
-                        "that a header holds wins over the number)")
+    command
+        ->add_option("--column", options->column,
+                     "The value column of a table: its name on any header line, or its number from 1 (a name that "
+                     "a header holds wins over the number)")
         ->option_text("N|NAME");
     command->add_option("--channel", options->channel, "The channel of a sound file, from 1; default 1")
         ->option_text("N");

@@ -134,32 +134,42 @@ class line_cursor {
 public:
     explicit line_cursor(std::string_view text) : text(text) {}
     bool next(text_line& line) {
+        if (!searched) next_lf = find(0, '\n'), next_cr = find(0, '\r'), searched = true;
         while (at < text.size()) {
-            // The next LF is kept: a file of lone CRs would otherwise be searched to its end
-            // for every line.
-            if (!lf_searched || next_lf < at) {
-                lf_searched = true;
-                const void* lf = std::memchr(text.data() + at, '\n', text.size() - at);
-                next_lf = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - text.data()) : text.size();
-            }
-            std::size_t end = next_lf, skip = 1;
-            if (const void* cr = std::memchr(text.data() + at, '\r', next_lf - at)) {
-                end = static_cast<std::size_t>(static_cast<const char*>(cr) - text.data());
-                if (end + 1 == next_lf) skip = 2;
-            }
+            // The next LF and the next CR are each kept until passed: a file without CRs is
+            // searched for one once, not on every line.
+            if (next_lf < at) next_lf = find(at, '\n');
+            if (next_cr < at) next_cr = find(at, '\r');
+            const std::size_t end = std::min(next_lf, next_cr);
             line = {text.substr(at, end - at), ++number};
-            at = end + skip;
+            at = end + (end == next_cr && next_cr + 1 == next_lf ? 2 : 1);
             if (!is_blank_line(line.text)) return true;
         }
         return false;
     }
 
 private:
+    std::size_t find(std::size_t from, char mark) const {
+        const void* found = std::memchr(text.data() + from, mark, text.size() - from);
+        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : text.size();
+    }
+
     std::string_view text;
-    std::size_t at = 0, next_lf = 0;
-    bool lf_searched = false;
+    std::size_t at = 0;
+    std::size_t next_lf = 0, next_cr = 0;  // where the next line ends of each kind are, once searched
+    bool searched = false;
     std::uint32_t number = 0;
 };
+
+// How often `mark` occurs, found with memchr, which is many times faster than a loop over
+// the bytes for lines of a few dozen bytes.
+std::size_t count_of(std::string_view text, char mark) {
+    std::size_t count = 0;
+    const char* const end = text.data() + text.size();
+    for (const char* at = text.data(); const void* found = std::memchr(at, mark, std::size_t(end - at)); ++count)
+        at = static_cast<const char*>(found) + 1;
+    return count;
+}
 
 // The last lines that hold anything, up to `count` of them, in their order.
 std::vector<std::string_view> last_lines(std::string_view text, std::size_t count) {
@@ -268,7 +278,8 @@ std::size_t asked_column(const std::string& column, const std::vector<text_line>
     std::size_t number = 0;
     const auto [end, error] = std::from_chars(column.data(), column.data() + column.size(), number);
     if (error == std::errc() && end == column.data() + column.size() && number >= 1) return number - 1;
-    throw bad_input(source + ": no column named '" + column + "'" + (preamble.empty() ? " (the table has no header)" : ""));
+    throw bad_input(source + ": no column named '" + column + "'" +
+                    (preamble.empty() ? " (the table has no header)" : ""));
 }
 
 // The value column when none is asked for: past the leading numeric columns that the header
@@ -365,8 +376,8 @@ imported_values read_text_table(std::span<const unsigned char> bytes, const std:
 
     // About one value a line from here on; room reserved and never touched costs no memory.
     const std::string_view rest = text.substr(static_cast<std::size_t>(line.text.data() - text.data()));
-    std::size_t expected = static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n'));
-    if (expected == 0) expected = static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\r'));
+    std::size_t expected = count_of(rest, '\n');
+    if (expected == 0) expected = count_of(rest, '\r');
     result.values.reserve(expected + 1);
     result.lines.reserve(expected + 1);
     const text_line first = line;
