@@ -170,27 +170,12 @@ void wfm_resample_to_32700(benchmark::State& state) {
     state.SetItemsProcessed(std::int64_t(state.iterations() * loop.size()));
 }
 
-void wfm_import_scope_csv_to_32700(benchmark::State& state) {
+// import of the table at `table` as a whole process, with `options`.
+void wfm_import_table(benchmark::State& state, fs::path bench_files::*table, std::vector<std::string> options) {
     const auto& f = files();
-    time_process(
-        state,
-        {PULSORA_WFM_PATH, "import", f.capture.string(), "-o", (f.dir / "csv.wfm").string(), "--length", "32700"},
-        fs::file_size(f.capture));
-}
-
-void wfm_import_one_line_to_32700(benchmark::State& state) {
-    const auto& f = files();
-    time_process(state,
-                 {PULSORA_WFM_PATH, "import", f.row.string(), "-o", (f.dir / "row.wfm").string(), "--length", "32700"},
-                 fs::file_size(f.row));
-}
-
-void wfm_import_10000_columns_c9999(benchmark::State& state) {
-    const auto& f = files();
-    time_process(
-        state,
-        {PULSORA_WFM_PATH, "import", f.wide.string(), "-o", (f.dir / "wide.wfm").string(), "--column", "c9999"},
-        fs::file_size(f.wide));
+    std::vector<std::string> args{PULSORA_WFM_PATH, "import", (f.*table).string(), "-o", (f.dir / "table.wfm").string()};
+    args.insert(args.end(), options.begin(), options.end());
+    time_process(state, args, fs::file_size(f.*table));
 }
 
 void wfm_import_wav_to_32700(benchmark::State& state) {
@@ -233,9 +218,16 @@ BENCHMARK_CAPTURE(pandas_read_csv, columns_10000_c9999, &bench_files::wide, "{'u
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK(wfm_resample_to_32700)->Arg(1000000)->Arg(wav_rate* wav_seconds)->Arg(1009)->Unit(benchmark::kMillisecond);
-BENCHMARK(wfm_import_scope_csv_to_32700)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(wfm_import_one_line_to_32700)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(wfm_import_10000_columns_c9999)->Unit(benchmark::kMillisecond)->UseRealTime();
+using options = std::vector<std::string>;
+BENCHMARK_CAPTURE(wfm_import_table, scope_csv_1M_rows_to_32700, &bench_files::capture, options{"--length", "32700"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(wfm_import_table, one_line_10MB_to_32700, &bench_files::row, options{"--length", "32700"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(wfm_import_table, columns_10000_c9999, &bench_files::wide, options{"--column", "c9999"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(wfm_import_wav_to_32700)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(wfm_sox_wav_to_32700)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(wfm_info_1000_files)->Unit(benchmark::kMillisecond)->UseRealTime();
