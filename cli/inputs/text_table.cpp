@@ -132,9 +132,8 @@ struct text_line {
 // ends at LF, CRLF or a lone CR (the Macintosh line end that old instruments still write).
 class line_cursor {
 public:
-    explicit line_cursor(std::string_view text) : text(text) {}
+    explicit line_cursor(std::string_view text) : text(text), next_lf(find(0, '\n')), next_cr(find(0, '\r')) {}
     bool next(text_line& line) {
-        if (!searched) next_lf = find(0, '\n'), next_cr = find(0, '\r'), searched = true;
         while (at < text.size()) {
             // The next LF and the next CR are each kept until passed: a file without CRs is
             // searched for one once, not on every line.
@@ -155,9 +154,8 @@ private:
     }
 
     std::string_view text;
+    std::size_t next_lf, next_cr;  // where the next line ends of each kind are
     std::size_t at = 0;
-    std::size_t next_lf = 0, next_cr = 0;  // where the next line ends of each kind are, once searched
-    bool searched = false;
     std::uint32_t number = 0;
 };
 
@@ -362,7 +360,8 @@ imported_values read_text_table(std::span<const unsigned char> bytes, const std:
                         (count == 0 ? "the file is empty" : count == 1 ? "a header line only" : "no line of numbers") +
                         ")");
     }
-    for (const text_line& l : preamble) read_table_metadata(l.text, result);
+    bool headed = false;  // by a line that is not export's metadata line
+    for (const text_line& l : preamble) headed |= !read_table_metadata(l.text, result);
     const std::vector<std::string_view> names =
         preamble.empty() ? std::vector<std::string_view>() : cells_of(without_comment_mark(preamble.back().text), by);
 
@@ -393,10 +392,6 @@ imported_values read_text_table(std::span<const unsigned char> bytes, const std:
     } while (cursor.next(line));
     // One line of numbers under no header is a row of samples ("1,2,3,4,5", numpy's savetxt
     // of a row); under a header it is a table of one row.
-    const bool headed = std::any_of(preamble.begin(), preamble.end(), [](const text_line& l) {
-        imported_values ignored;
-        return !read_table_metadata(l.text, ignored);
-    });
     if (result.values.size() == 1 && column.empty() && !headed) read_row(first, by, result);
     return result;
 }
