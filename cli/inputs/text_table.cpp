@@ -199,8 +199,9 @@ struct table_layout {
 };
 
 // The layout the last lines agree on. Each separator is tried; its numeric columns are those
-// that hold a number in at least half of the later half of the lines with any number in them,
-// so that a last line cut short or a line of metadata with a number in it cannot decide it.
+// that hold a number in at least half of the later half (two lines at least) of the lines with
+// any number in them, so that neither a last line cut short nor a line of metadata with a
+// number in it decides the layout.
 // Of the separators, the one with the most such columns wins, then the one that most lines
 // bear out, then the one that leaves no cell that is not a number ("0,000 1,25" is whitespace
 // with decimal commas, not commas with a cell "000 1"), then the order of `separator`.
@@ -231,7 +232,8 @@ table_layout layout_of(std::string_view text) {
         }
         if (sampled.empty()) continue;
         std::vector<std::size_t> votes;
-        const std::size_t voters = (sampled.size() + 1) / 2;
+        // Two at least, so that a last line alone does not decide a table of two.
+        const std::size_t voters = std::max((sampled.size() + 1) / 2, std::min<std::size_t>(sampled.size(), 2));
         for (std::size_t i = sampled.size() - voters; i < sampled.size(); ++i)
             for (const std::size_t column : sampled[i].columns) {
                 if (column >= votes.size()) votes.resize(column + 1);
