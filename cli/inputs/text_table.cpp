@@ -149,6 +149,7 @@ public:
 
 private:
     std::size_t find(std::size_t from, char mark) const {
+        if (from >= text.size()) return text.size();  // memchr may not be given the null of an empty text
         const void* found = std::memchr(text.data() + from, mark, text.size() - from);
         return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : text.size();
     }
@@ -164,8 +165,11 @@ private:
 std::size_t count_of(std::string_view text, char mark) {
     std::size_t count = 0;
     const char* const end = text.data() + text.size();
-    for (const char* at = text.data(); const void* found = std::memchr(at, mark, std::size_t(end - at)); ++count)
+    for (const char* at = text.data(); at != end; ++count) {
+        const void* found = std::memchr(at, mark, std::size_t(end - at));
+        if (!found) break;
         at = static_cast<const char*>(found) + 1;
+    }
     return count;
 }
 
@@ -173,6 +177,7 @@ std::size_t count_of(std::string_view text, char mark) {
 std::vector<std::string_view> last_lines(std::string_view text, std::size_t count) {
     std::vector<std::string_view> lines;
     auto last_of = [&text](char mark, std::size_t from, std::size_t end) -> std::size_t {
+        if (from == end) return from;
         const void* found = memrchr(text.data() + from, mark, end - from);
         return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) + 1 : from;
     };
