@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "cli/inputs/input_file.h"
-#include "cli/signal/loop_resampling.h"
 #include "cli/inputs/text_table.h"
+#include "cli/signal/loop_resampling.h"
 #include "waveform/wfm_codec.h"
 
 extern char** environ;

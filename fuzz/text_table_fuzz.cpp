@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <span>
 
+#include "cli/inputs/text_table.h"
 #include "cli/signal/loop_resampling.h"
 #include "cli/signal/sample_scaling.h"
-#include "cli/inputs/text_table.h"
 #include "cli/tool_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {

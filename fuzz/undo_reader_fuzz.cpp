@@ -2,8 +2,8 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "shell/pulsora.h"
 #include "waveform/scratch_store.h"
+#include "waveform/undo_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     const scratch_in_memory in_memory;

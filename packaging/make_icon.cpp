@@ -1,4 +1,4 @@
-// Draws the menu icon with the editor's graphics kernel through the headless host and writes
+// Draws the menu icon with the editor's graphics kernel on a frame no host shows and writes
 // it as a PNG: make_icon SIZE FILE. The icon is the editor's screen in small: the raised cyan
 // panel around a waveform window with its selection, its zero line and one cycle of a sine,
 // in the colours the editor draws them in.
@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/graphics.h"
-#include "platform/headless/png_file.h"
+#include "platform/png/png_file.h"
 #include "toolkit/screen_services.h"
 
 namespace {
@@ -65,15 +65,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_icon SIZE FILE (SIZE from 16 to %d)\n", screen_height);
         return 2;
     }
-    int driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
-    if (graphresult() != grOk) {
-        std::fprintf(stderr, "make_icon: the graphics kernel did not start\n");
-        return 1;
-    }
+    start_frame_drawing();
     draw_icon(size);
     const indexed_image icon = top_left_square(size);
-    closegraph();
+    stop_frame_drawing();
     // Written beside the target and renamed, so that a failed run leaves no icon for the build
     // to take as done.
     const std::string path = argv[2], partial = path + ".partial";

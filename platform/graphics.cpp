@@ -4,12 +4,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <utility>
 
 #include "platform/changed_region.h"
 #include "platform/font8x8.h"
-#include "platform/host.h"
 
 namespace {
 
@@ -18,8 +16,6 @@ bool active = false;
 changed_region changes;  // drawn since the hosts last took it
 int current_color = WHITE;
 int fill_color = WHITE;
-int last_result = grOk;
-std::string last_error;
 
 // Coordinates can be far off screen (millions of columns); clamp in 64 bits.
 int clamp_to(long long v, int lo, int hi) { return static_cast<int>(std::clamp<long long>(v, lo, hi)); }
@@ -59,38 +55,14 @@ long long scaled_round(long long t, long long rise, long long run) {
 
 }  // namespace
 
-void initgraph(int* graphdriver, int* graphmode, const char*) {
-    std::string error;
-    if (!host_open(error)) {
-        last_result = grNotDetected;
-        last_error = error.empty() ? "Graphics hardware not detected" : error;
-        return;
-    }
-    if (graphdriver) *graphdriver = 9;  // the VGA driver
-    if (graphmode) *graphmode = 2;      // its 640 x 480 x 16 mode
+void start_frame_drawing() {
     active = true;
     current_color = WHITE;
     fill_color = WHITE;
     cleardevice();
-    last_result = grOk;
 }
 
-int graphresult() {
-    const int result = last_result;
-    last_result = grOk;
-    return result;
-}
-
-const char* grapherrormsg(int errorcode) {
-    if (errorcode == grOk) return "No error";
-    return last_error.c_str();
-}
-
-void closegraph() {
-    if (!active) return;
-    host_close();
-    active = false;
-}
+void stop_frame_drawing() { active = false; }
 
 void cleardevice() { fill_rect(0, 0, screen_width - 1, screen_height - 1, BLACK); }
 void setcolor(int color) { current_color = color & 15; }

@@ -32,6 +32,11 @@ void putpixel(int x, int y, int color);
 unsigned getpixel(int x, int y);
 void outtextxy(int x, int y, const char* text);
 
+// Drawing on the frame in memory, with no host behind it: initgraph starts it once its host
+// is open, closegraph stops it; an offscreen frame needs nothing else. It starts black.
+void start_frame_drawing();
+void stop_frame_drawing();
+
 // What the hosts and tests see of the screen.
 using frame = std::uint8_t[screen_height][screen_width];
 const frame& graphics_frame();

@@ -17,8 +17,15 @@ struct pointer_state {
 pointer_state now;                  // the state after every input so far
 std::deque<pointer_state> unread;   // states not yet reported by a read, oldest first
 pointer_state reported;
+// The last read took a change. A program reacts to a change by polling again and expects the
+// state it now rests in: a stroke that begins with a press reads the pointer at the press
+// point, and the main screen's first scan after a click finds the pointer over no button.
+// The hosts sleep on a poll until input arrives, so without this that poll would wait for the
+// next change and the program would never see the state it rests in. One read of the resting
+// state after each change is enough, since an unchanged state gives every loop the same pass,
+// and it costs one extra pass per change: nothing while the user does nothing.
+bool last_read_changed = false;
 int motion_x = 0, motion_y = 0;
-int visibility = -1;                // the cursor shows only at 0
 
 // Enough for a long stroke that arrives while the program is busy; past it, further moves
 // only update the newest state, so a stroke keeps its ends and its button changes.
@@ -37,21 +44,16 @@ void record(const pointer_state& state, bool buttons_changed) {
 }  // namespace
 
 int mouse_driver_reset(int* button_count) {
-    visibility = -1;
+    mouse_driver_reset_cursor();
     if (button_count) *button_count = 2;
     return 0xFFFF;
 }
 
-void mouse_driver_show() {
-    if (visibility < 0) ++visibility;
-}
-
-void mouse_driver_hide() { --visibility; }
-
 void mouse_driver_read(int* x, int* y, int* buttons) {
     close_if_signalled();
     host_pump(poll_kind::mouse);
-    if (!unread.empty()) {
+    last_read_changed = !unread.empty();
+    if (last_read_changed) {
         reported = unread.front();
         unread.pop_front();
     }
@@ -68,8 +70,6 @@ void mouse_driver_motion(int* dx, int* dy) {
 
 void mouse_driver_sensitivity(int, int, int) {}
 
-bool mouse_driver_cursor_visible() { return visibility == 0; }
-
 void mouse_driver_input_move(int x, int y) {
     x = std::clamp(x, 0, screen_width - 1);
     y = std::clamp(y, 0, screen_height - 1);
@@ -84,11 +84,12 @@ void mouse_driver_input_buttons(int buttons) {
     record({now.x, now.y, buttons}, true);
 }
 
-bool mouse_driver_changes_waiting() { return !unread.empty(); }
+bool mouse_driver_read_pending() { return !unread.empty() || last_read_changed; }
 
 void mouse_driver_power_on() {
     now = reported = {};
     motion_x = motion_y = 0;
     unread.clear();
-    visibility = -1;
+    last_read_changed = false;
+    mouse_driver_reset_cursor();
 }

@@ -10,17 +10,18 @@
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "shell/command_panel.h"
+#include "shell/editor_screen.h"
 #include "shell/file_requester.h"
 #include "shell/intro.h"
 #include "shell/text_dialog.h"
 #include "toolkit/initgfx.h"
 #include "toolkit/mymouse.h"
 #include "toolkit/screen_services.h"
+#include "waveform/clock_ranges.h"
 #include "waveform/dataclass.h"
 #include "waveform/noise.h"
+#include "waveform/scratch_store.h"
 #include "waveform/undo_store.h"
-
-int undo_mode = 0;
 
 namespace {
 
@@ -31,7 +32,7 @@ dataclass* the_waveform = nullptr;  // for the window's close button and the sig
 void write_final_undo(const dataclass& data) {
     std::string why;
     if (!write_undo_snapshot(data, why))
-        std::fprintf(stderr, "pulsora: could not write pulundo.tmp: %s\n", why.c_str());
+        std::fprintf(stderr, "pulsora: could not write %s: %s\n", undo_file_name, why.c_str());
 }
 
 void close_window() {
@@ -59,12 +60,9 @@ void header_flow(dataclass& data) {
     if (!cancelled(temp)) set_header(data, temp);
 }
 
+// A code outside the table takes the code chosen last.
 void clock_flow(dataclass& data, int& newspeed) {
-    switch (data.clock_speed) {
-    case 6: newspeed = 2; break;
-    case 2: newspeed = 0; break;
-    case 0: newspeed = 6; break;
-    }
+    if (const clock_range next = next_clock_range(data.clock_speed); next.rate != 0) newspeed = next.code;
     data.clock_speed = static_cast<std::int16_t>(newspeed);
 }
 
@@ -77,8 +75,18 @@ void save_flow(dataclass& data) {
     data.save();
 }
 
+// The name has changed even when the file did not load: the next Save offers it, so the
+// user must know.
 void load_flow(dataclass& data) {
-    if (const char* filename = filerequester()) data.load(filename);
+    const char* filename = filerequester();
+    if (!filename) return;
+    if (const std::string problem = data.load(filename); !problem.empty())
+        report_on_help_line(("Could not load " + std::string(filename) + ": " + problem).c_str());
+}
+
+// Shows what went wrong in an operation, if anything did.
+void report(const std::string& problem) {
+    if (!problem.empty()) report_on_help_line(problem.c_str());
 }
 
 std::int16_t toggle_state(button* buttons, int index) { return static_cast<std::int16_t>(buttons[index].read()); }
@@ -87,22 +95,22 @@ void dispatch(int button_pushed, dataclass& data, button* buttons, int& newspeed
     switch (button_pushed) {
     case command::change_header: header_flow(data); break;
     case command::change_clock: clock_flow(data, newspeed); break;
-    case command::line: data.line_button(); break;
-    case command::add_noise: data.noise(); break;
-    case command::sine: data.sine(); break;
-    case command::remove_dc: data.remove_dc(); break;
+    case command::line: report(data.line_button()); break;
+    case command::add_noise: report(data.noise()); break;
+    case command::sine: report(data.sine()); break;
+    case command::remove_dc: report(data.remove_dc()); break;
     case command::shift_down: data.shiftdown(); break;
     case command::shift_up: data.shiftup(); break;
-    case command::flip_x: data.flip_x(); break;
+    case command::flip_x: report(data.flip_x()); break;
     case command::flip_y: data.flip_y(); break;
-    case command::clear_range: data.clear_button(); break;
+    case command::clear_range: report(data.clear_button()); break;
     case command::line_mode: data.linemode = toggle_state(buttons, command::line_mode); break;
     case command::zero_cross: data.zero_cross(); break;
     case command::mirror_markers: data.h_symmetry = toggle_state(buttons, command::mirror_markers); break;
     case command::snap_to_marker: data.snap = toggle_state(buttons, command::snap_to_marker); break;
-    case command::delete_unselected: data.kill_the_rest(); break;
-    case command::cut: data.cut(); break;
-    case command::copy: data.copy(); break;
+    case command::delete_unselected: report(data.kill_the_rest()); break;
+    case command::cut: report(data.cut()); break;
+    case command::copy: report(data.copy()); break;
     case command::paste: data.paste(); break;
     case command::paste_and_add: data.add(); break;
     case command::undo_action: data.undo_button(); break;
@@ -134,7 +142,7 @@ int pulsora_main(int argc, char** argv) {
     reset_globals();
     dataclass data;
     button buttons[command_count];
-    int newspeed = 6;  // the successor of a clock code outside the cycle, until one is chosen
+    int newspeed = clock_ranges[0].code;  // the successor of a code outside the table, until one is chosen
     const running_registration registration(data);
     const close_request_handler closing(close_window);
     // A file size limit makes a write fail with EFBIG, which the writers report, instead of
@@ -149,8 +157,7 @@ int pulsora_main(int argc, char** argv) {
     show_cursor();
     intro();
     hide_cursor();
-    init_buttons(buttons);
-    data.draw();
+    paint_editor_screen(data, buttons);
     show_cursor();
 
     std::string file_name_shown;

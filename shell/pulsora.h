@@ -1,7 +1,6 @@
 #pragma once
 
-// 1: the undo store is enabled (the "/u" switch); Quit sets it too.
-extern int undo_mode;
+#include "waveform/undo_store.h"  // undo_mode, which the "/u" switch sets
 
 class dataclass;
 // The waveform of the run in progress, or null between runs.

@@ -10,7 +10,6 @@
 #include "shell/pulsora.h"
 #include "tests/support/harness.h"
 #include "tests/support/waveform_fixture.h"
-#include "toolkit/screen_services.h"
 #include "waveform/dataclass.h"
 
 namespace {
@@ -22,14 +21,6 @@ protected:
         for (int i = 0; i <= last_sample; ++i) d->data[i] = static_cast<unsigned char>(i * 7 % 256);
     }
 };
-
-void expect_help_line(const std::string& message) {
-    EXPECT_EQ(pixel(0, 468), YELLOW);
-    EXPECT_EQ(pixel(639, 479), YELLOW);
-    EXPECT_TRUE(shows_text(10, 470, message, BLACK)) << message;
-    EXPECT_GT(count_colour(10, 470, 10 + 8 * static_cast<int>(message.size()), 477, BLACK), 0);
-    EXPECT_EQ(blanked, 0);
-}
 
 TEST_F(clipboard, cut_writes_the_selection_and_closes_the_gap) {
     select(100, 300);
@@ -210,7 +201,7 @@ TEST_F(clipboard, nothing_is_stored_or_restored_while_undo_is_disabled) {
 // A directory or a FIFO where the file should go makes writing impossible; what stands there
 // stays as it was.
 TEST_F(clipboard, an_unwritable_cut_buffer_changes_nothing_and_says_so) {
-    struct { const char* what; void (dataclass::*operation)(); } cases[] = {
+    struct { const char* what; std::string (dataclass::*operation)(); } cases[] = {
         {"Cut", &dataclass::cut},
         {"Copy", &dataclass::copy},
         {"Delete unselct", &dataclass::kill_the_rest},
@@ -221,18 +212,15 @@ TEST_F(clipboard, an_unwritable_cut_buffer_changes_nothing_and_says_so) {
         else std::filesystem::create_directory("pulsora.tmp");
         undo_mode = 1;
         for (const auto& c : cases) {
-            setfillstyle(SOLID_FILL, RED);
-            bar(0, 468, 639, 479);
             select(100, 300);
             const bytes before = all_samples();
-            (d.get()->*c.operation)();
+            EXPECT_EQ((d.get()->*c.operation)(), "Could not write the cut buffer pulsora.tmp") << c.what;
             EXPECT_EQ(all_samples(), before) << c.what << " " << fifo;
             EXPECT_EQ(d->vmark[0], 100) << c.what;
             EXPECT_EQ(d->vmark[1], 300) << c.what;
             EXPECT_FALSE(std::filesystem::exists("pulundo.tmp")) << c.what;
             EXPECT_EQ(std::filesystem::status("pulsora.tmp").type(),
                       fifo ? std::filesystem::file_type::fifo : std::filesystem::file_type::directory);
-            expect_help_line("Could not write the cut buffer pulsora.tmp");
         }
         std::filesystem::remove_all("pulsora.tmp");
     }
@@ -241,14 +229,11 @@ TEST_F(clipboard, an_unwritable_cut_buffer_changes_nothing_and_says_so) {
 TEST_F(clipboard, an_unwritable_undo_file_lets_the_operation_go_ahead_and_says_so) {
     undo_mode = 1;
     ASSERT_EQ(mkfifo("pulundo.tmp", 0600), 0);
-    setfillstyle(SOLID_FILL, RED);
-    bar(0, 468, 639, 479);
     select(100, 104);
     d->data[99] = 127;
-    d->sine();
+    EXPECT_EQ(d->sine(), "Undo unavailable: could not write pulundo.tmp");
     EXPECT_EQ(samples(100, 104), (bytes{64, 126, 189, 127}));
     EXPECT_TRUE(std::filesystem::is_fifo("pulundo.tmp"));
-    expect_help_line("Undo unavailable: could not write pulundo.tmp");
 }
 
 // The message stays through the redraw after the command while the pointer rests where it

@@ -79,7 +79,8 @@ TEST(free_hand, a_click_sets_one_sample_and_a_stroke_joins_its_polls) {
         EXPECT_EQ(sample_row(41), 127);
         EXPECT_TRUE(mouse_driver_cursor_visible());
     });
-    stroke(s, {{10, 100}, {10, 100}, {13, 50}, {16, 80}});
+    // The line starts at the press point, though the first move is the next input.
+    stroke(s, {{10, 100}, {13, 50}, {16, 80}});
     s.call([] {
         const int rows[] = {127, 100, 83, 66, 50, 60, 70, 80, 127};
         for (int c = 9; c <= 17; ++c) EXPECT_EQ(sample_row(c), rows[c - 9]) << "column " << c;
@@ -91,7 +92,7 @@ TEST(free_hand, a_click_sets_one_sample_and_a_stroke_joins_its_polls) {
 TEST(free_hand, leaving_the_window_pauses_and_coming_back_joins_across_the_gap) {
     scratch_directory dir;
     auto s = past_intro();
-    s.move(10, 100).press().move(10, 100).move(20, 300).move(630, 20);
+    s.move(10, 100).press().move(20, 300).move(630, 20);
     s.call([] {
         EXPECT_EQ(sample_row(10), 100);
         EXPECT_EQ(count_colour(11, 127, 624, 127, WHITE), 614) << "nothing edited while outside";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,7 @@ TEST_F(operations, remove_dc_centres_the_mean_on_the_zero_line) {
 
 TEST_F(operations, one_row_moves_and_flips_keep_to_the_byte_range) {
     const bytes samples{0, 1, 126, 127, 128, 254, 255};
-    struct { const char* what; void (dataclass::*operation)(); bytes after; bool twice_restores; } cases[] = {
+    struct { const char* what; std::function<void(dataclass&)> operation; bytes after; bool twice_restores; } cases[] = {
         {"Shift wave up", &dataclass::shiftup, {0, 0, 125, 126, 127, 253, 254}, false},
         {"Shift wave dn", &dataclass::shiftdown, {1, 2, 127, 128, 129, 255, 255}, false},
         {"Flip Y", &dataclass::flip_y, {255, 254, 129, 128, 127, 1, 0}, true},
@@ -69,12 +70,12 @@ TEST_F(operations, one_row_moves_and_flips_keep_to_the_byte_range) {
     for (const auto& c : cases) {
         d->clear(0, last_sample);
         select_values(100, samples);
-        (d.get()->*c.operation)();
+        c.operation(*d);
         EXPECT_EQ(selection(), c.after) << c.what;
         EXPECT_EQ(d->data[99], 127) << c.what;
         EXPECT_EQ(d->data[107], 127) << c.what;
         if (c.twice_restores) {
-            (d.get()->*c.operation)();
+            c.operation(*d);
             EXPECT_EQ(selection(), samples) << c.what;
         }
     }
@@ -111,7 +112,7 @@ TEST_F(operations, line_and_clear_range_take_marker_2s_own_sample) {
     undo_mode = 0;
     d->hmark[0] = 50;
     d->hmark[1] = 100;
-    struct { const char* what; void (dataclass::*operation)(); int marker_1, marker_2; bytes result; } cases[] = {
+    struct { const char* what; std::function<void(dataclass&)> operation; int marker_1, marker_2; bytes result; } cases[] = {
         {"Line", &dataclass::line_button, 10, 13, {100, 83, 66, 50}},
         {"Line of one sample", &dataclass::line_button, 10, 10, {50}},
         {"Clear range", &dataclass::clear_button, 10, 13, {127, 127, 127, 127}},
@@ -120,7 +121,7 @@ TEST_F(operations, line_and_clear_range_take_marker_2s_own_sample) {
     for (const auto& c : cases) {
         for (int i = 0; i <= last_sample; ++i) d->data[i] = 0;
         select(c.marker_1, c.marker_2);
-        (d.get()->*c.operation)();
+        c.operation(*d);
         EXPECT_EQ(bytes(d->data + c.marker_1, d->data + c.marker_2 + 1), c.result) << c.what;
         EXPECT_EQ(d->data[c.marker_1 - 1], 0) << c.what;
         EXPECT_EQ(d->data[c.marker_2 + 1], 0) << c.what;
@@ -183,7 +184,7 @@ TEST_F(operations, add_noise_spans_the_upper_marker_height_and_nothing_on_the_ze
 
 // Which commands take an undo snapshot first: those write the samples they found.
 TEST_F(operations, the_snapshot_taking_commands_store_the_samples_before_they_change) {
-    struct { const char* what; void (dataclass::*operation)(); bool snapshot; } cases[] = {
+    struct { const char* what; std::function<void(dataclass&)> operation; bool snapshot; } cases[] = {
         {"Line", &dataclass::line_button, true},       {"Add Noise", &dataclass::noise, true},
         {"Sine", &dataclass::sine, true},              {"Remove DC", &dataclass::remove_dc, true},
         {"Clear range", &dataclass::clear_button, true}, {"Delete unselct", &dataclass::kill_the_rest, true},
@@ -200,7 +201,7 @@ TEST_F(operations, the_snapshot_taking_commands_store_the_samples_before_they_ch
             for (int i = 0; i <= last_sample; ++i) d->data[i] = static_cast<unsigned char>(i % 200 + 20);
             select(100, 300);
             const bytes before = all_samples();
-            (d.get()->*c.operation)();
+            c.operation(*d);
             EXPECT_EQ(std::filesystem::exists("pulundo.tmp"), mode == 1 && c.snapshot) << c.what << " " << mode;
             if (mode == 1 && c.snapshot) {
                 EXPECT_EQ(read_file_bytes("pulundo.tmp"), bytes(before.begin(), before.end() - 1)) << c.what;
@@ -211,14 +212,14 @@ TEST_F(operations, the_snapshot_taking_commands_store_the_samples_before_they_ch
 
 // Operations on an empty selection: nothing to divide by and nothing changes.
 TEST_F(operations, an_empty_selection_is_left_alone) {
-    void (dataclass::*const unchanged[])() = {&dataclass::noise, &dataclass::sine, &dataclass::remove_dc,
+    const std::function<void(dataclass&)> unchanged[] = {&dataclass::noise, &dataclass::sine, &dataclass::remove_dc,
                                               &dataclass::shiftdown, &dataclass::shiftup, &dataclass::flip_x,
                                               &dataclass::flip_y};
     for (int i = 0; i <= last_sample; ++i) d->data[i] = static_cast<unsigned char>(i % 256);
     select(300, 300);
     const bytes before = all_samples();
-    for (const auto operation : unchanged) {
-        (d.get()->*operation)();
+    for (const auto& operation : unchanged) {
+        operation(*d);
         EXPECT_EQ(all_samples(), before);
     }
 }

@@ -62,9 +62,9 @@ TEST(panel, help_line_follows_the_pointer_and_repaints_only_on_change) {
     const auto mark_stays = [](bool stays) {
         return [stays] { EXPECT_EQ(pixel(600, 475) == RED, stays); };
     };
-    s.move(10, 300).call([] {
-        EXPECT_EQ(pixel(0, 468), YELLOW);
-        EXPECT_EQ(count_colour(0, 468, 639, 479, BLACK), 0);
+    // The intro's click leaves the pointer over no button: the first pass paints the strip.
+    s.call([] {
+        EXPECT_EQ(count_colour(0, 468, 639, 479, YELLOW), 640 * 12);
     });
     s.call(mark).move(20, 300).call(mark_stays(true));       // blanked once only
     const button_face f = command_face(command::change_header);

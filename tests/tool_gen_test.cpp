@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/png_file.h"
+#include "platform/png/png_file.h"
 #include "tests/support/harness.h"
 #include "tests/support/tool_runner.h"
 #include "waveform/wfm_codec.h"

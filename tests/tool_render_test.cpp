@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "platform/graphics.h"
-#include "platform/headless/png_file.h"
+#include "platform/png/png_file.h"
 #include "tests/support/dialog_helpers.h"
 #include "tests/support/harness.h"
 #include "tests/support/tool_runner.h"

@@ -6,6 +6,7 @@
 
 #include <thread>
 
+#include "cli/inputs/raw_samples.h"
 #include "tests/support/harness.h"
 #include "tests/support/tool_runner.h"
 #include "waveform/wfm_codec.h"
@@ -98,6 +99,35 @@ TEST(tool_round_trip, values_and_raw_formats) {
                   .status,
               0);
     EXPECT_EQ(read_file_bytes("back.wfm"), read_file_bytes("in.wfm"));
+}
+
+TEST(tool_round_trip, every_raw_format_by_either_name_with_exact_and_fit) {
+    // The full range, so that fit has nothing to stretch either.
+    scratch_directory dir;
+    const auto original = encode_wfm(waveform("(No header)", ramp(600), 6, 1));
+    write_file_bytes("in.wfm", original);
+    for (const raw_format& format : raw_formats) {
+        std::vector<std::vector<std::string>> value_kinds{{}};
+        if (!format.values) value_kinds.push_back({"--values", "byte"});  // f32 as --values says
+        for (const std::string_view spelling : {format.name, format.ordered}) {
+            if (spelling.empty()) continue;
+            for (const auto& values : value_kinds) {
+                for (const char* scale : {"exact", "fit"}) {
+                    SCOPED_TRACE(std::string(spelling) + " " + scale + (values.empty() ? "" : " --values byte"));
+                    std::vector<std::string> out_args{"export", "in.wfm", "-o", "raw", "--format", std::string(spelling)};
+                    out_args.insert(out_args.end(), values.begin(), values.end());
+                    const tool_run out = run_tool(out_args);
+                    ASSERT_EQ(out.status, 0) << out.err;
+                    std::vector<std::string> in_args{"import", "raw",   "--raw", std::string(spelling),
+                                                     "--scale", scale, "-o",    "back.wfm"};
+                    in_args.insert(in_args.end(), values.begin(), values.end());
+                    const tool_run in = run_tool(in_args);
+                    ASSERT_EQ(in.status, 0) << in.err;
+                    EXPECT_EQ(read_file_bytes("back.wfm"), original);
+                }
+            }
+        }
+    }
 }
 
 TEST(tool_round_trip, through_pipes) {

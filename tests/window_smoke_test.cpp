@@ -1,6 +1,7 @@
 // The real program in its window, over SDL's memory-only video driver and under a virtual X
 // server: SIGTERM and SIGHUP end it as the close button does, with status 0 and the final
-// waveform in the undo file, also while it sleeps waiting for input.
+// waveform in the undo file, also while it sleeps waiting for input; clicks, keys and strokes
+// reach it, and it sees the state the pointer rests in.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -180,22 +181,38 @@ int window_pixel(const std::string& window, int x, int y) {
     return -1;
 }
 
-// A click whose press and release reach the window together passes the intro screen with no
-// further input, and the window's title names the file from the main screen's first pass on.
-TEST(window_smoke, under_a_virtual_x_server_clicks_and_keys_reach_the_program_and_the_title_follows_the_file) {
-    if (output_of("command -v Xvfb && command -v xdotool && command -v xwd").empty())
-        GTEST_SKIP() << "needs Xvfb, xdotool and xwd";
+// The program in its window on a virtual X server, working in a scratch directory, past the
+// intro screen with a click whose press and release reach the window together.
+class window_under_x : public testing::Test {
+protected:
+    void SetUp() override {
+        if (output_of("command -v Xvfb && command -v xdotool && command -v xwd").empty())
+            GTEST_SKIP() << "needs Xvfb, xdotool and xwd";
+        ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
+        setenv("DISPLAY", x.display.c_str(), 1);
+        child = start_program({{"DISPLAY", x.display}, {"SDL_VIDEODRIVER", ""}, {"PULSORA_RENDERER", ""},
+                               {"SDL_RENDER_DRIVER", ""}});
+        ASSERT_GE(child, 0);
+        window = output_of("timeout 10 xdotool search --sync --onlyvisible --pid " + std::to_string(child));
+        ASSERT_FALSE(window.empty()) << "no window appeared";
+        EXPECT_EQ(output_of("xdotool getwindowname " + window), "Pulsora");
+        output_of("xdotool mousemove --window " + window + " 320 200 click 1");
+    }
+    // A test that stopped early leaves the program running.
+    void TearDown() override {
+        if (child > 0 && waitpid(child, nullptr, WNOHANG) == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+    }
     scratch_directory dir;
     const virtual_x_server x;
-    ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
-    setenv("DISPLAY", x.display.c_str(), 1);
-    const pid_t child = start_program({{"DISPLAY", x.display}, {"SDL_VIDEODRIVER", ""}, {"PULSORA_RENDERER", ""},
-                                       {"SDL_RENDER_DRIVER", ""}});
-    ASSERT_GE(child, 0);
-    const std::string window = output_of("timeout 10 xdotool search --sync --onlyvisible --pid " + std::to_string(child));
-    ASSERT_FALSE(window.empty()) << "no window appeared";
-    EXPECT_EQ(output_of("xdotool getwindowname " + window), "Pulsora");
-    output_of("xdotool mousemove --window " + window + " 320 200 click 1");
+    pid_t child = -1;
+    std::string window;
+};
+
+// The window's title names the file from the main screen's first pass on.
+TEST_F(window_under_x, clicks_and_keys_reach_the_program_and_the_title_follows_the_file) {
     const auto title_is = [&](const std::string& wanted) {
         return comes_true([&] { return output_of("xdotool getwindowname " + window) == wanted; });
     };
@@ -223,6 +240,26 @@ TEST(window_smoke, under_a_virtual_x_server_clicks_and_keys_reach_the_program_an
     EXPECT_TRUE(title_is("AB\xC3\xA9.wfm \xE2\x80\x94 Pulsora")) << output_of("xdotool getwindowname " + window);
     EXPECT_TRUE(std::filesystem::exists("AB\x82.wfm"));
     expect_signal_ends_it_like_the_close_button(child, SIGTERM);
+}
+
+// The window sleeps until input arrives, yet the program still gets a pass on the state the
+// pointer rests in: after the intro the help line turns yellow with the pointer over no button,
+// and a stroke starts where the button went down, however long before the first move.
+TEST_F(window_under_x, the_program_sees_the_state_the_pointer_rests_in) {
+    const auto help_line_yellow = [&] {
+        return window_pixel(window, 0, 468) == YELLOW && window_pixel(window, 639, 479) == YELLOW;
+    };
+    EXPECT_TRUE(comes_true(help_line_yellow)) << "the help line stays colour " << window_pixel(window, 0, 468);
+
+    output_of("xdotool mousemove --window " + window + " 10 100 mousedown 1 sleep 0.5 mousemove --window " + window +
+              " 13 50 sleep 0.2 mouseup 1");
+    EXPECT_TRUE(comes_true([&] { return window_pixel(window, 13, 50) == WHITE; })) << "the stroke never showed";
+    // Quitting leaves the samples in the undo file, one byte each, as the rows they are drawn on.
+    expect_signal_ends_it_like_the_close_button(child, SIGTERM);
+    const std::vector<unsigned char> samples = read_file_bytes("pulundo.tmp");
+    ASSERT_GE(samples.size(), 15u);
+    EXPECT_EQ(std::vector<int>(samples.begin() + 9, samples.begin() + 15),
+              (std::vector<int>{127, 100, 83, 66, 50, 127}));
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "toolkit/button.h"
 
-#include <utility>
-
 #include "platform/graphics.h"
 #include "toolkit/mymouse.h"
 #include "toolkit/screen_services.h"
@@ -44,36 +42,6 @@ void button::draw() {
             textx += 8;
         }
     }
-}
-
-void button::click() {
-    if (inactive) {
-        mouse_wait_up();
-        return;
-    }
-    std::swap(topleft, bottomright);
-    indented = indented == 0 ? 1 : 0;
-    draw();
-    mouse_wait_up();
-    if (momentary) {
-        std::swap(topleft, bottomright);
-        indented = indented == 0 ? 1 : 0;
-        draw();
-        clicked = 1;
-    }
-}
-
-int button::mouseover() {
-    if (mouse_x < x || mouse_x > x + l || mouse_y < y || mouse_y > y + h) return 0;
-    if (mouse_button != 0) {
-        click();
-        return 93;
-    }
-    if ((help == help_on_line && blanked == 0) || help_line_report_stands()) return 107;
-    show_on_help_line(help);
-    blanked = 0;
-    help_on_line = help;
-    return 107;
 }
 
 int button::read() {

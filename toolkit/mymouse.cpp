@@ -17,5 +17,3 @@ int mouse_control(int command, int* x, int* y, int* buttons) {
 }
 
 void poll_mouse() { mouse_control(3, &mouse_x, &mouse_y, &mouse_button); }
-void show_cursor() { mouse_control(1, &mouse_x, &mouse_y, &mouse_button); }
-void hide_cursor() { mouse_control(2, &mouse_x, &mouse_y, &mouse_button); }

@@ -6,29 +6,26 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/screen_services.h"
 #include "waveform/dataclass.h"
 #include "waveform/scratch_store.h"
 
 namespace {
 
-const char* const cut_buffer_name = "pulsora.tmp";
 constexpr int max_count_digits = 9;       // far more than any count written, and no overflow
 // The longest cut buffer the writers make, with room to spare; more is never read.
 constexpr std::size_t cut_buffer_limit = max_count_digits + last_sample + 1;
 
 }  // namespace
 
-bool write_selection_to_cut_buffer(const dataclass& d) {
+std::string write_selection_to_cut_buffer(const dataclass& d) {
     const int length = d.vmark[1] - d.vmark[0];
     char count[16];
     const int digits = std::snprintf(count, sizeof count, "%d", length);
     std::vector<unsigned char> contents(count, count + digits);
     contents.insert(contents.end(), d.data + d.vmark[0], d.data + d.vmark[1]);
     std::string why;
-    if (write_scratch(cut_buffer_name, contents, why)) return true;
-    report_on_help_line("Could not write the cut buffer pulsora.tmp");
-    return false;
+    if (write_scratch(cut_buffer_name, contents, why)) return {};
+    return std::string("Could not write the cut buffer ") + cut_buffer_name;
 }
 
 int parse_cut_buffer(std::span<const unsigned char> file, std::uint8_t* samples, int capacity) {
@@ -59,14 +56,15 @@ int read_cut_buffer(std::uint8_t* samples, int capacity) {
     return file ? parse_cut_buffer(*file, samples, capacity) : -1;
 }
 
-void dataclass::cut() {
-    if (!write_selection_to_cut_buffer(*this)) return;
+std::string dataclass::cut() {
+    if (std::string problem = write_selection_to_cut_buffer(*this); !problem.empty()) return problem;
     const int length = vmark[1] - vmark[0];
     std::memmove(data + vmark[0], data + vmark[1], static_cast<size_t>(last_sample - vmark[1]));
     clear(last_sample - length, last_sample);
+    return {};
 }
 
-void dataclass::copy() { write_selection_to_cut_buffer(*this); }
+std::string dataclass::copy() { return write_selection_to_cut_buffer(*this); }
 
 void dataclass::paste() {
     std::uint8_t buffer[last_sample + 1];
@@ -92,14 +90,15 @@ void dataclass::add() {
     }
 }
 
-void dataclass::kill_the_rest() {
+std::string dataclass::kill_the_rest() {
     // The cut buffer comes first: if it cannot be written the waveform, and the undo
     // snapshot, stay as they are.
-    if (!write_selection_to_cut_buffer(*this)) return;
-    undo();
+    if (std::string problem = write_selection_to_cut_buffer(*this); !problem.empty()) return problem;
+    std::string problem = undo();
     const int length = vmark[1] - vmark[0];
     std::memmove(data, data + vmark[0], static_cast<size_t>(length));
     clear(length, last_sample);
     vmark[0] = 0;
     vmark[1] = static_cast<std::int16_t>(length);
+    return problem;
 }

@@ -3,11 +3,13 @@
 // decimal digits, then the samples, one byte each. It is kept where the scratch store says.
 #include <cstdint>
 #include <span>
+#include <string>
 
 class dataclass;
 
-// Writes the selection as the cut buffer. On failure says so on the help line, returns false.
-bool write_selection_to_cut_buffer(const dataclass& d);
+// Writes the selection as the cut buffer. Returns what the help line says when it could not,
+// empty when it could.
+std::string write_selection_to_cut_buffer(const dataclass& d);
 
 // Reads the cut buffer: returns how many samples it holds, -1 if it cannot be read, and
 // stores the first of them, at most `capacity`, in `samples`.

@@ -1,7 +1,15 @@
 #pragma once
 // The waveform being edited, its view and its settings. A sample byte is the screen row at
 // which it is drawn: 0 at the top, 255 at the bottom, 127 the zero line.
+//
+// The record and its operations on data are defined here in waveform/, which knows no screen.
+// The members that paint, follow the mouse or ask the user (Display, Mouse editing, save) are
+// defined by the editor in shell/. An operation that can fail returns what went wrong, in the
+// words the help line shows, and an empty text when nothing did; the editor shows it.
 #include <cstdint>
+#include <string>
+
+#include "waveform/clock_ranges.h"
 
 constexpr int last_sample = 32700;   // the highest sample index anywhere in the editor
 
@@ -17,10 +25,13 @@ public:
     std::int16_t h_symmetry = 0;
     std::int16_t snap = 0;
     char header[60] = "(No header)";
-    std::int16_t clock_speed = 6;       // 6 High, 0 Medium, 2 Low
-    float clockspeed = 2000000.0f;      // samples per second of clock_speed
+    // The clock range three ways (see clock_ranges.h): clock_speed is the code a WFM file
+    // stores, the one that counts; clockspeed its sample rate and speed the label the readout
+    // shows, both brought up to date from it by update_clock_readout.
+    std::int16_t clock_speed = clock_ranges[0].code;
+    float clockspeed = static_cast<float>(clock_ranges[0].rate);
     std::int16_t reserved = 1;
-    char speed[30] = "High";
+    char speed[30] = {};                // the range's name until the first readout
 
     dataclass();
 
@@ -28,11 +39,12 @@ public:
     int screenx_2_x(int x) const;
     void clear(int first, int last);  // samples first to last, both included, to the zero line
 
-    // Display
+    // Display (shell/waveform_display.cpp)
     void draw_wave();
     void draw();
 
-    // Mouse editing and markers
+    // Mouse editing and markers (shell/waveform_editing.cpp), but for lineto, Line mode's
+    // joins, which only changes samples
     void move_horiz_markers();
     void move_vert_markers();
     void draw_line(int start_x, int start_y, int finish_x, int finish_y);
@@ -47,27 +59,28 @@ public:
     void scroll_right(int distance);
 
     // Cut buffer and undo
-    void cut();
-    void copy();
+    std::string cut();
+    std::string copy();
     void paste();
-    void undo();
+    std::string undo();
     void undo_button();
     void add();
-    void kill_the_rest();
+    std::string kill_the_rest();
 
     // Waveform operations
-    void clear_button();
-    void line_button();
-    void flip_x();
+    std::string clear_button();
+    std::string line_button();
+    std::string flip_x();
     void flip_y();
-    void sine();
+    std::string sine();
     void shiftup();
     void shiftdown();
     void zero_cross();
-    void noise();
-    void remove_dc();
+    std::string noise();
+    std::string remove_dc();
 
-    // File format
-    void load(const char* filename);
+    // File format: load returns why the file was not taken, save (shell/waveform_files.cpp)
+    // asks for the name and shows why the file could not be written.
+    std::string load(const char* filename);
     void save();
 };

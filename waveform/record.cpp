@@ -1,9 +1,13 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "waveform/dataclass.h"
 
-dataclass::dataclass() { clear(0, last_sample); }
+dataclass::dataclass() {
+    clear(0, last_sample);
+    std::snprintf(speed, sizeof speed, "%s", clock_range_of(clock_speed).name);
+}
 
 int dataclass::x_2_screenx(int x) const {
     const int d = x - start;

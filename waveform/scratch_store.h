@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+// The two scratch files' names.
+inline constexpr const char* cut_buffer_name = "pulsora.tmp";
+inline constexpr const char* undo_file_name = "pulundo.tmp";
+
 // While one lives, every read and write of the two scratch files goes to it; it starts empty,
 // so nothing is read from the files either. The innermost of nested ones is used.
 class scratch_in_memory {

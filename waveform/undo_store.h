@@ -6,6 +6,9 @@
 
 class dataclass;
 
+// 1: the undo store is enabled (the editor's "/u" switch); Quit sets it too.
+extern int undo_mode;
+
 // Takes the snapshot whatever undo_mode says. False, with the reason in `why`, if it could not
 // be written; an older snapshot then stays.
 bool write_undo_snapshot(const dataclass& d, std::string& why);

@@ -78,12 +78,3 @@ std::vector<std::string> wfm_strict_problems(const wfm_decoded& decoded) {
         problems.push_back("unknown clock code " + std::to_string(decoded.wave.clock_code));
     return problems;
 }
-
-wfm_clock_range clock_range_of(int clock_code) {
-    switch (clock_code) {
-    case 6: return {"High", 2000000.0};
-    case 0: return {"Medium", 250000.0};
-    case 2: return {"Low", 7812.5};
-    default: return {"", 0.0};
-    }
-}

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "waveform/clock_ranges.h"
+
 constexpr int wfm_header_field = 58;
 constexpr int wfm_head_size = 64;
 constexpr int wfm_max_length = 32700;  // the most samples the editor holds or writes
@@ -16,7 +18,7 @@ constexpr int wfm_max_length = 32700;  // the most samples the editor holds or w
 struct wfm_waveform {
     std::string header;                 // the header field up to its first 0 byte, padding kept
     std::vector<std::uint8_t> samples;  // one loop of the generator's output
-    int clock_code = 6;                 // 6 High, 0 Medium, 2 Low
+    int clock_code = clock_ranges[0].code;
     int reserved = 1;
 };
 
@@ -45,11 +47,3 @@ std::string wfm_load_problem(const wfm_decoded& decoded);
 // file the editor writes (size against length, closing byte, a 0 byte in the header field,
 // clock code). Empty when none.
 std::vector<std::string> wfm_strict_problems(const wfm_decoded& decoded);
-
-// The range a clock code selects, as the editor names it, and its sample rate in hertz; an
-// unknown code gives an empty name and rate 0.
-struct wfm_clock_range {
-    const char* name;
-    double rate;
-};
-wfm_clock_range clock_range_of(int clock_code);

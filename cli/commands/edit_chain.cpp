@@ -89,8 +89,10 @@ struct operation_kind {
     std::function<action(const std::string& argument)> make;
 };
 
-// The editor's command that a button press runs, with no argument.
-operation_kind press(void (dataclass::*command)()) {
+// The editor's command that a button press runs, with no argument. What a command returns is
+// why the cut buffer or undo file could not be written, which cannot happen in memory.
+template <class result>
+operation_kind press(result (dataclass::*command)()) {
     return {0, [command](const std::string&) { return action([command](dataclass& d) { (d.*command)(); }); }};
 }
 

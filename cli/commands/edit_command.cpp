@@ -3,10 +3,11 @@
 #include <memory>
 
 #include "cli/commands/commands.h"
-#include "cli/file_options.h"
 #include "cli/commands/edit_chain.h"
+#include "cli/file_options.h"
 #include "cli/inputs/input_file.h"
 #include "cli/outputs/output_file.h"
+#include "cli/signal/loop_length.h"
 #include "cli/tool_error.h"
 
 namespace {
@@ -41,7 +42,8 @@ void add_edit_command(CLI::App& app) {
         "edit",
         "Apply operations in order, the editor's with its own arithmetic: line, noise, sine, remove-dc, shift-up N, "
         "shift-down N, flip-x, flip-y, clear, zero-cross, keep-selection; and normalize, gain G, offset L, repeat K, "
-        "concat FILE, crop A:B, resample N, set-header TEXT, set-clock high|medium|low");
+        "concat FILE, crop A:B, resample N, set-header TEXT, set-clock " +
+            clock_names_text("|", "|"));
     add_input_argument(*command, "IN", options->input, "WFM file to edit");
     command->add_option("OP", options->operations, "The operations and their arguments")->required();
     add_output_option(*command, options->output, "WFM file to write");

@@ -1,16 +1,16 @@
 // export: a WFM file as a table of numbers, a WAV or raw samples.
 #include <CLI/CLI.hpp>
 #include <charconv>
-#include <cstring>
 #include <memory>
 
 #include "cli/commands/commands.h"
 #include "cli/file_options.h"
 #include "cli/inputs/input_file.h"
-#include "cli/outputs/output_file.h"
-#include "cli/signal/sample_scaling.h"
+#include "cli/inputs/raw_samples.h"
 #include "cli/inputs/sound_file.h"
 #include "cli/inputs/table_metadata.h"
+#include "cli/outputs/output_file.h"
+#include "cli/signal/sample_scaling.h"
 #include "cli/tool_error.h"
 
 namespace {
@@ -60,35 +60,11 @@ std::vector<unsigned char> table_of(const wfm_waveform& wave, const export_optio
     return out;
 }
 
-template <typename sample>
-void append_raw(std::vector<unsigned char>& out, sample value) {
-    unsigned char bytes[sizeof value];
-    std::memcpy(bytes, &value, sizeof value);  // little-endian, as the formats say
-    out.insert(out.end(), bytes, bytes + sizeof value);
-}
-
-std::vector<unsigned char> raw_of(const wfm_waveform& wave, const export_options& options) {
-    std::vector<unsigned char> out;
-    for (const std::uint8_t row : wave.samples) {
-        const int level = level_of_row(row);
-        if (options.format == "u8")
-            append_raw(out, static_cast<std::uint8_t>(level + 128));
-        else if (options.format == "s8")
-            append_raw(out, static_cast<std::int8_t>(level));
-        else if (options.format == "s16")
-            append_raw(out, static_cast<std::int16_t>(level * 256));
-        else
-            append_raw(out, static_cast<float>(value_of(row, options)));
-    }
-    return out;
-}
-
 std::string format_of(const export_options& options) {
     if (!options.format.empty()) return options.format;
     const auto dot = options.output.rfind('.');
     const std::string extension = dot == std::string::npos ? "" : options.output.substr(dot + 1);
-    for (const char* known : {"csv", "tsv", "wav", "u8", "s8", "s16", "f32"})
-        if (extension == known) return extension;
+    if (extension == "csv" || extension == "tsv" || extension == "wav" || raw_format_named(extension)) return extension;
     if (options.output == "-") throw usage_error("name the --format for standard output");
     throw usage_error("cannot tell the format from '" + options.output + "': give --format");
 }
@@ -103,8 +79,13 @@ void run_export(export_options options) {
         out = table_of(wave, options, options.format == "csv" ? ',' : '\t');
     else if (options.format == "wav")
         out = encode_wav(wave, input_name(options.input));
-    else
-        out = raw_of(wave, options);
+    else {
+        const raw_format& raw = *raw_format_named(options.format);
+        std::vector<double> f32_values;
+        if (raw.type == raw_sample_type::f32)
+            for (const std::uint8_t row : wave.samples) f32_values.push_back(value_of(row, options));
+        out = encode_raw_samples(wave, raw, f32_values);
+    }
     write_output(options.output, out);
 }
 
@@ -115,13 +96,15 @@ void add_export_command(CLI::App& app) {
     auto* command = app.add_subcommand(
         "export",
         "Write a WFM file as CSV or TSV (a header line, then index and value per sample), as an 8-bit WAV whose "
-        "bytes are the stored bytes (the header and clock code in its metadata), or as raw samples: u8 stored "
-        "bytes, s8 levels, s16 levels times 256, f32 values");
+        "bytes are the stored bytes (the header and clock code in its metadata), or as raw samples: " +
+            raw_formats_text());
     add_input_argument(*command, "IN", options->input, "WFM file");
     add_output_option(*command, options->output, "File to write");
-    command->add_option("--format", options->format, "csv, tsv, wav, u8, s8, s16 or f32; else from OUT's extension")
+    std::vector<std::string> formats{"csv", "tsv", "wav"};
+    for (std::string& spelling : raw_format_spellings()) formats.push_back(std::move(spelling));
+    command->add_option("--format", options->format, "csv, tsv, wav or a raw format; else from OUT's extension")
         ->option_text("FORMAT")
-        ->check(CLI::IsMember({"csv", "tsv", "wav", "u8", "s8", "s16", "f32"}));
+        ->check(CLI::IsMember(formats));
     command
         ->add_option_function<std::string>(
             "--values",

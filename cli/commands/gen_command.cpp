@@ -6,11 +6,12 @@
 
 #include "cli/commands/commands.h"
 #include "cli/file_options.h"
+#include "cli/outputs/output_file.h"
 #include "cli/signal/formula.h"
 #include "cli/signal/loop_length.h"
-#include "cli/outputs/output_file.h"
 #include "cli/signal/sample_scaling.h"
 #include "cli/tool_error.h"
+#include "cli/wfm_defaults.h"
 #include "cli/wfm_header.h"
 #include "waveform/wfm_codec.h"
 
@@ -20,7 +21,7 @@ struct gen_options {
     std::string formula;
     std::string output;
     loop_length_options loop;
-    std::string header = "(No header)";  // as the editor starts
+    std::string header = default_waveform().header;
     scaling_options scaling;
     std::uint32_t seed = 1;
 };
@@ -29,13 +30,11 @@ void run_gen(const gen_options& options) {
     if (!options.loop.length && !options.loop.frequency)
         throw usage_error("give the loop's --length N or its --freq HZ");
     const loop_plan plan = plan_loop(options.loop, options.loop.length.value_or(0));
-    const int clock_code = plan.clock_code.value_or(wfm_waveform{}.clock_code);
-
-    wfm_waveform wave;
+    wfm_waveform wave = default_waveform();
     wave.header = checked_header(options.header, "--header");
-    wave.clock_code = clock_code;
-    const auto values =
-        evaluate_formula(options.formula, static_cast<int>(plan.length), clock_range_of(clock_code).rate, options.seed);
+    if (plan.clock_code) wave.clock_code = *plan.clock_code;
+    const auto values = evaluate_formula(options.formula, static_cast<int>(plan.length),
+                                         clock_range_of(wave.clock_code).rate, options.seed);
     wave.samples =
         scale_to_samples(values, options.scaling, [](std::size_t i) { return "sample " + std::to_string(i); });
     write_output(options.output, encode_wfm(wave));

@@ -1,19 +1,19 @@
 // import: a WFM file from a text table, a scope's CSV, a sound file or raw samples.
 #include <CLI/CLI.hpp>
-#include <cmath>
 #include <memory>
 #include <optional>
 
 #include "cli/commands/commands.h"
 #include "cli/file_options.h"
 #include "cli/inputs/input_file.h"
-#include "cli/signal/loop_length.h"
-#include "cli/signal/loop_resampling.h"
-#include "cli/outputs/output_file.h"
 #include "cli/inputs/raw_samples.h"
 #include "cli/inputs/sound_file.h"
 #include "cli/inputs/text_table.h"
+#include "cli/outputs/output_file.h"
+#include "cli/signal/loop_length.h"
+#include "cli/signal/loop_resampling.h"
 #include "cli/tool_error.h"
+#include "cli/wfm_defaults.h"
 #include "cli/wfm_header.h"
 
 namespace {
@@ -39,13 +39,6 @@ imported_values read_values(const import_options& options) {
     return read_text_table(bytes, source, options.column);
 }
 
-// The clock a sound file's own rate names, if it is one of the generator's.
-std::optional<int> clock_of_rate(double rate) {
-    for (const int code : {6, 0, 2})
-        if (std::floor(clock_range_of(code).rate) == rate) return code;
-    return std::nullopt;
-}
-
 void run_import(const import_options& options) {
     if (options.header) checked_header(*options.header, "--header");
     if (!options.column.empty() && options.column.find_first_not_of('0') == std::string::npos)
@@ -59,6 +52,8 @@ void run_import(const import_options& options) {
         scaling.scale = scale_mode::exact;
         scaling.values = *input.own_values;
     }
+    if (input.exact_values) scaling.values = *input.exact_values;
+    scaling.units_per_level = input.units_per_level;
     auto& values = input.values;
     if (options.remove_dc || options.invert) {
         if (scaling.scale == scale_mode::exact && scaling.values == value_kind::byte) {
@@ -79,13 +74,14 @@ void run_import(const import_options& options) {
         values = resample_loop(values, plan.length);
         locate = [&input](std::size_t i) { return input.source + ": resampled sample " + std::to_string(i); };
     }
+    const wfm_waveform defaults = default_waveform();
     wfm_waveform wave;
     wave.samples = scale_to_samples(values, scaling, locate);
-    wave.header = options.header ? *options.header : input.header.value_or("(No header)");
+    wave.header = options.header ? *options.header : input.header.value_or(defaults.header);
     wave.clock_code = plan.clock_code    ? *plan.clock_code
                       : input.clock_code ? *input.clock_code
-                                         : clock_of_rate(input.sample_rate).value_or(6);
-    wave.reserved = input.reserved.value_or(1);
+                                         : clock_code_of_rate(input.sample_rate).value_or(defaults.clock_code);
+    wave.reserved = input.reserved.value_or(defaults.reserved);
     write_output(options.output, encode_wfm(wave));
     if (plan.choice) report_stream(options.output) << describe_choice(*options.loop.frequency, *plan.choice) << '\n';
 }
@@ -111,7 +107,7 @@ void add_import_command(CLI::App& app) {
         ->option_text("N|NAME");
     command->add_option("--channel", options->channel, "The channel of a sound file, from 1; default 1")
         ->option_text("N");
-    command->add_option("--raw", options->raw, "Read headerless samples: u8, s8, s16le or f32le")
+    command->add_option("--raw", options->raw, "Read headerless samples: " + raw_formats_text())
         ->option_text("FORMAT");
     add_scaling_options(*command, options->scaling);
     add_loop_length_options(*command, options->loop, loop_source::input);

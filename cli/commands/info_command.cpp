@@ -7,9 +7,9 @@
 
 #include "cli/commands/commands.h"
 #include "cli/inputs/input_file.h"
+#include "cli/signal/waveform_stats.h"
 #include "cli/tool_error.h"
 #include "cli/units_text.h"
-#include "cli/signal/waveform_stats.h"
 #include "cli/wfm_header.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "cli/commands/commands.h"
-#include "cli/file_options.h"
 #include "cli/commands/editor_screen.h"
+#include "cli/file_options.h"
 #include "cli/inputs/input_file.h"
 #include "cli/outputs/output_file.h"
-#include "cli/tool_error.h"
 #include "cli/outputs/waveform_plot.h"
+#include "cli/tool_error.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include "cli/commands/commands.h"
 #include "cli/file_options.h"
-#include "cli/signal/fourier_series.h"
 #include "cli/inputs/input_file.h"
-#include "cli/outputs/output_file.h"
-#include "cli/signal/sample_scaling.h"
 #include "cli/outputs/harmonics_chart.h"
+#include "cli/outputs/output_file.h"
+#include "cli/signal/fourier_series.h"
+#include "cli/signal/sample_scaling.h"
 #include "cli/tool_error.h"
 #include "cli/units_text.h"
 

@@ -19,6 +19,10 @@ struct imported_values {
     std::optional<std::string> header;  // from a sound file's metadata
     std::optional<int> clock_code, reserved;
     double sample_rate = 0;  // a sound file's rate; 0 for others
+    // What --scale exact takes the values as when the format fixes it: raw u8 stored bytes,
+    // raw s8 and s16 levels, the latter 256 units a level.
+    std::optional<value_kind> exact_values;
+    double units_per_level = 1;
 
     // "capture.csv:17:2" for a text, "tone.wav: sample 17" for the rest.
     std::string locate(std::size_t index) const;

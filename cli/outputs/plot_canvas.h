@@ -6,7 +6,7 @@
 
 #include "platform/font8x8.h"
 #include "platform/graphics.h"
-#include "platform/headless/png_file.h"
+#include "platform/png/png_file.h"
 
 class canvas {
 public:

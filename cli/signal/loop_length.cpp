@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "cli/tool_error.h"
 #include "cli/units_text.h"
@@ -26,7 +27,7 @@ void add_loop_length_options(CLI::App& command, loop_length_options& options, lo
         ->option_text("HZ");
     command
         .add_option("--clock", options.clock,
-                    "Clock range: high, medium or low; with --freq also auto (the default there)")
+                    "Clock range: " + clock_names_text() + "; with --freq also auto (the default there)")
         ->option_text("NAME");
 }
 
@@ -37,14 +38,25 @@ std::string lower(std::string text) {
     return text;
 }
 
-constexpr int clock_codes[] = {6, 0, 2};  // High, Medium, Low: the order a tie prefers
-
 }  // namespace
 
+std::string clock_names_text(const std::string& between, const std::string& last) {
+    std::string text;
+    for (std::size_t i = 0; i < std::size(clock_ranges); ++i)
+        text += (i == 0 ? "" : i + 1 == std::size(clock_ranges) ? last : between) + lower(clock_ranges[i].name);
+    return text;
+}
+
+std::optional<int> clock_code_of_rate(double rate) {
+    for (const clock_range& range : clock_ranges)
+        if (std::floor(range.rate) == rate) return range.code;
+    return std::nullopt;
+}
+
 int clock_code_named(const std::string& name) {
-    for (const int code : clock_codes)
-        if (lower(name) == lower(clock_range_of(code).name)) return code;
-    throw bad_input("unknown clock '" + name + "': use high, medium or low");
+    for (const clock_range& range : clock_ranges)
+        if (lower(name) == lower(range.name)) return range.code;
+    throw bad_input("unknown clock '" + name + "': use " + clock_names_text());
 }
 
 clock_choice choose_clock(double frequency, const std::string& clock) {
@@ -52,9 +64,9 @@ clock_choice choose_clock(double frequency, const std::string& clock) {
     const int only = any ? -1 : clock_code_named(clock);
     std::optional<clock_choice> best;
     double lowest = 0, highest = 0;
-    for (const int code : clock_codes) {
+    // In the table's order, which a tie prefers.
+    for (const auto& [code, name, rate, label] : clock_ranges) {
         if (!any && code != only) continue;
-        const double rate = clock_range_of(code).rate;
         // A loop of two samples is the fastest that still swings.
         const double low = rate / wfm_max_length, high = rate / 2;
         lowest = lowest == 0 ? low : std::min(lowest, low);

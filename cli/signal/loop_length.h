@@ -25,8 +25,15 @@ enum class loop_source {
 // Adds --length, --freq and --clock to a subcommand.
 void add_loop_length_options(CLI::App& command, loop_length_options& options, loop_source source);
 
+// The names for options and messages: "high, medium or low", or "high|medium|low" with both
+// separators "|".
+std::string clock_names_text(const std::string& between = ", ", const std::string& last = " or ");
+
 // The clock code a name selects: high, medium or low (any case). Throws a tool_error otherwise.
 int clock_code_named(const std::string& name);
+
+// The clock whose rate, in whole hertz, is `rate`: a sound file's own rate, if it is one of them.
+std::optional<int> clock_code_of_rate(double rate);
 
 // A clock range and length whose loop frequency rate / length comes closest to `frequency`
 // (lengths 2 to 32700). `clock` is "auto" (or empty) to try every range, or a range name.

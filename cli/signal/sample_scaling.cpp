@@ -80,6 +80,7 @@ std::vector<std::uint8_t> scale_to_samples(std::span<const double> values, const
     if (!options.range.empty()) {
         map = range_map(options.range);
     } else if (options.scale == scale_mode::exact) {
+        map.half_width = options.units_per_level * 0.5;
         if (options.values == value_kind::byte) map.at_origin = -128;
     } else if (!values.empty()) {
         checked = false;  // fit and center reach the edges and no further
@@ -102,6 +103,7 @@ std::vector<std::uint8_t> scale_to_samples(std::span<const double> values, const
                             (!options.range.empty() ? "--range " + options.range
                              : bytes                ? std::string("the bytes 0 to 255")
                                                     : std::string("the levels -128 to 127")) +
+                            (options.units_per_level != 1 ? " times " + number_text(options.units_per_level) : "") +
                             " (--clip clamps it)");
         }
         samples[i] = row_of_level(static_cast<int>(std::clamp(level, -128.0, 127.0)));

@@ -21,6 +21,7 @@ struct scaling_options {
     std::string range;  // "LO:HI" in input units; overrides scale when given
     bool clip = false;  // exact and range: clamp instead of refusing a value outside
     value_kind values = value_kind::level;
+    double units_per_level = 1;  // exact: input units a level, 256 for 16-bit samples
 };
 
 // Adds --scale, --range, --clip and --values to a subcommand; `options.scale` is the default.
@@ -31,7 +32,7 @@ using value_locator = std::function<std::string(std::size_t index)>;
 
 // Samples in the editor's rows (level = 127 - row). fit: the smallest value becomes level
 // -128 and the largest 127; center: 0 stays level 0 and the largest magnitude becomes 127 or
-// -127; exact: each value rounded (halves up) is a level (or a stored byte); range: LO becomes -128 and
+// -127; exact: each value over units_per_level, rounded (halves up), is a level (or a stored byte); range: LO becomes -128 and
 // HI 127. Throws a tool_error naming the first value that does not fit, unless clipping.
 std::vector<std::uint8_t> scale_to_samples(std::span<const double> values, const scaling_options& options,
                                            const value_locator& locate);

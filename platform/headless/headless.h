@@ -1,7 +1,8 @@
 #pragma once
 // The headless host, for tests: no window and no terminal. Input comes from a script of events
-// that a test writes; each mouse poll takes the next event, a keyboard test takes it only if it
-// is a key. The frame lives in
+// that a test writes; each mouse poll takes the next event, except the one after a poll that
+// read a change, which reads the state the pointer rests in, as in the window; a keyboard test
+// takes an event only if it is a key. The frame lives in
 // memory (graphics_frame) and can be saved as a PNG. A program that polls again after its
 // script has run out, or that never meets a wait_for condition, ends the run with a failure
 // message instead of hanging. Graphics start can be made to fail. There is no cursor image and

@@ -126,10 +126,12 @@ void host_close() {}
 
 // A mouse poll takes the next event, whatever it is; a keyboard test takes only a key. So
 // every move, press and release is read by exactly one mouse poll, and a `call` runs at a mouse
-// poll after the program has dealt with everything before it.
+// poll after the program has dealt with everything before it. As in the window, the poll after
+// one that read a change takes nothing and reads the state the pointer rests in.
 void host_pump(poll_kind kind) {
     if (!events) return;
     if (kind == poll_kind::mouse && current_options.on_every_mouse_poll) current_options.on_every_mouse_poll();
+    if (kind == poll_kind::mouse && mouse_driver_read_pending()) return;
     const bool at_end = next_event >= events->size();
     if (at_end && kind == poll_kind::mouse) stop("the program is still polling after the last event (" + position() + ")");
     if (at_end || (kind == poll_kind::keyboard && (*events)[next_event].what != event::key)) {

@@ -177,9 +177,10 @@ void host_pump(poll_kind kind) {
     // Nothing on the screen can change until an event arrives, so a poll that finds nothing
     // sleeps until one does; only a frame that waits for its turn limits the sleep. Input
     // already delivered and not yet read must not wait for more: the release of a click that
-    // came with its press, or the rest of several keys that came at once, for a program that
-    // reads keys (keys it does not read, as on the intro screen, wake nothing).
-    const bool input_unread = mouse_driver_changes_waiting() || (keyboard_read && console_keys_waiting());
+    // came with its press, the state the pointer rests in after a change (see the mouse
+    // driver), or the rest of several keys that came at once, for a program that reads keys
+    // (keys it does not read, as on the intro screen, wake nothing).
+    const bool input_unread = mouse_driver_read_pending() || (keyboard_read && console_keys_waiting());
     keyboard_read = false;
     const int frame_wait_ms = show_frame();
     const int wait_ms = input_unread ? 0 : frame_wait_ms;

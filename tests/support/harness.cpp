@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "platform/font8x8.h"
-#include "platform/headless/png_file.h"
+#include "platform/png/png_file.h"
 #include "shell/command_panel.h"
 #include "shell/pulsora.h"
 

@@ -1,3 +1,4 @@
+// The editor's waveform window and readout, painted from the record.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -5,9 +6,9 @@
 #include "platform/graphics.h"
 #include "toolkit/mymouse.h"
 #include "toolkit/screen_services.h"
+#include "waveform/clock_ranges.h"
 #include "waveform/dataclass.h"
 #include "waveform/window_geometry.h"
-#include "waveform/wfm_codec.h"
 
 namespace {
 
@@ -20,18 +21,6 @@ void number_at(int x, int y, int value) {
     char text[80];
     std::snprintf(text, sizeof text, "%d", value);
     text_at(x, y, RED, text);
-}
-
-void clock_range(dataclass& d) {
-    const char* range = nullptr;
-    switch (d.clock_speed) {
-    case 6: range = "High (62Hz to 1MHz)"; break;
-    case 0: range = "Medium (16Hz to 61.999Hz)"; break;
-    case 2: range = "Low (0.24Hz to 15.999Hz)"; break;
-    default: return;
-    }
-    std::snprintf(d.speed, sizeof d.speed, "%s", range);
-    d.clockspeed = static_cast<float>(clock_range_of(d.clock_speed).rate);
 }
 
 }  // namespace
@@ -126,7 +115,7 @@ void dataclass::draw() {
     std::snprintf(text, sizeof text, "Header text: %s", header);
     text_at(10, 358, BLACK, text);
 
-    clock_range(*this);
+    update_clock_readout(*this);
     std::snprintf(text, sizeof text, "Clock speed: %s", speed);
     text_at(320, 334, BLACK, text);
 

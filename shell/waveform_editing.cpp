@@ -1,20 +1,18 @@
+// Editing with the mouse: free-hand strokes and marker drags, drawn as they go.
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <utility>
 
 #include "platform/graphics.h"
 #include "toolkit/mymouse.h"
 #include "toolkit/screen_services.h"
 #include "waveform/dataclass.h"
+#include "waveform/markers.h"
+#include "waveform/sample_line.h"
 #include "waveform/window_geometry.h"
 
 namespace {
 
 constexpr int marker_strip_bottom = 267; // the last row in which a press reaches the markers
-constexpr int snap_reach = 10;           // rows within which a stroke snaps to a marker, exclusive
-constexpr int horizontal_grab_reach = 5;
-constexpr int vertical_grab_reach = 10;
 
 // The background behind sample i, the same zones the full redraw paints.
 int zone_colour(const dataclass& d, int i) {
@@ -23,14 +21,6 @@ int zone_colour(const dataclass& d, int i) {
     if (i >= d.vmark[1]) colour = DARKGRAY;
     if (i >= d.vmark[2]) colour = BLACK;
     return colour;
-}
-
-// The row a stroke stores: the pointer's, or that of a horizontal marker within reach, the
-// upper one first.
-int snapped_row(const dataclass& d, int row) {
-    for (int marker : d.hmark)
-        if (std::abs(marker - row) < snap_reach) return marker;
-    return row;
 }
 
 // A yellow line across the screen that can be taken away again without a redraw, from a
@@ -87,8 +77,6 @@ void end_stroke_past_the_data(dataclass& d) {
     mouse_wait_up();
 }
 
-bool past_the_data(int sample) { return sample > last_sample || sample < 0; }
-
 // Free-hand drawing until the button is released: every pass joins the sample edited last to
 // the one under the pointer, so the stroke has no gaps however fast the pointer moves. Outside
 // the window the stroke pauses, and picks up from its last sample when the pointer returns.
@@ -137,76 +125,26 @@ void dataclass::mousedit(int data_x, int y) {
     const int c0 = std::max(x_2_screenx(data_x), 0);
     const int c1 = std::min(x_2_screenx(data_x + 1), window_columns);
     for (int c = c0; c < c1; ++c) putpixel(c, data[data_x], this_colour);
-    // A mirrored marker can sit on row -1, above the window: a row outside the window stores
-    // the nearest row inside it, never the row's low byte.
-    data[data_x] = static_cast<std::uint8_t>(std::clamp(y, 0, window_bottom_row));
+    data[data_x] = static_cast<std::uint8_t>(stored_row(y));
     for (int c = c0; c < c1; ++c) putpixel(c, data[data_x], WHITE);
 }
 
 void dataclass::draw_line(int start_x, int start_y, int finish_x, int finish_y) {
-    if (finish_x < start_x) {
-        std::swap(start_x, finish_x);
-        std::swap(start_y, finish_y);
-    }
-    if (start_x == finish_x) {
-        mousedit(start_x, start_y);
-        return;
-    }
-    // The row is accumulated in single precision, not recomputed from x, so the last sample
-    // can end a row short of finish_y.
-    float y = static_cast<float>(start_y);
-    const float rise = static_cast<float>(finish_y - start_y);
-    const float run = static_cast<float>(finish_x - start_x);
-    const float slope = rise / run;
-    for (int x = start_x; x <= finish_x; ++x) {
-        mousedit(x, static_cast<int>(y));
-        y += slope;
-    }
-}
-
-void dataclass::lineto() {
-    if (linemode == 0) return;
-    // A point is a sample of the selection off the zero line; each neighbouring pair is joined.
-    int x = vmark[0];
-    for (;;) {
-        while (x < vmark[1] && data[x] == 127) ++x;
-        if (x >= vmark[1]) return;
-        const int first = x;
-        x = first + 1;
-        while (x < vmark[1] && data[x] == 127) ++x;
-        if (x >= vmark[1]) return;
-        const int last = x;
-        draw_line(first, data[first], last, data[last]);
-    }
+    for_each_line_sample(start_x, start_y, finish_x, finish_y, [this](int x, int row) { mousedit(x, row); });
 }
 
 void dataclass::move_horiz_markers() {
-    int thismarker = -1;
-    for (int i = 0; i < 2; ++i)
-        if (std::abs(mouse_y - hmark[i]) < horizontal_grab_reach) thismarker = i;
+    const int thismarker = horizontal_marker_at(*this, mouse_y);
     if (thismarker == -1) return;
-
     follow_the_pointer(rubber_line::across, mouse_y, window_bottom_row);
-
-    hmark[thismarker] = static_cast<std::int16_t>(mouse_y);
-    // Mirroring about the zero line makes the two levels shown opposite numbers.
-    if (h_symmetry) hmark[1 - thismarker] = static_cast<std::int16_t>(254 - hmark[thismarker]);
-    if (hmark[1] < hmark[0]) std::swap(hmark[0], hmark[1]);
+    drop_horizontal_marker(*this, thismarker, mouse_y);
     draw();
 }
 
 void dataclass::move_vert_markers() {
-    // Searched from END down, so that of markers within reach the lowest index is taken.
-    int thismarker = -1;
-    for (int i = 2; i >= 0; --i)
-        if (std::abs(mouse_x - x_2_screenx(vmark[i])) < vertical_grab_reach) thismarker = i;
+    const int thismarker = vertical_marker_at(*this, mouse_x);
     if (thismarker == -1) return;
-
     follow_the_pointer(rubber_line::down, mouse_x, window_columns);
-
-    const int dropped = screenx_2_x(mouse_x);
-    vmark[thismarker] = static_cast<std::int16_t>(past_the_data(dropped) ? last_sample : dropped);
-    // Markers 1 and 2 keep their order; END stands wherever it was put.
-    if (vmark[1] < vmark[0]) std::swap(vmark[0], vmark[1]);
+    drop_vertical_marker(*this, thismarker, mouse_x);
     draw();
 }
