@@ -1,5 +1,8 @@
-// pulsora-wfm's speed: the CSV parser and the loop resampler in place, and whole imports,
-// info and check as processes, next to sox doing the same resampling of the same WAV.
+// pulsora-wfm's speed: the table parser and the loop resampler in place, and whole imports,
+// info and check as processes, next to sox doing the same resampling of the same WAV and
+// pandas' C parser reading the same tables. The tables have three shapes: a scope's million
+// rows, one line of 10 MB, and 10,000 columns; a parser linear in its bytes reads all three at
+// about the same MB/s.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -26,12 +29,15 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int capture_rows = 1000000;
+constexpr int row_values = 1200000;                 // about 10 MB on one line
+constexpr int wide_columns = 10000, wide_rows = 130;  // about 10 MB
 constexpr int wav_rate = 48000, wav_seconds = 600;
 
 // The inputs, made once in a scratch directory that goes with the process.
 struct bench_files {
     fs::path dir = fs::temp_directory_path() / ("pulsora-wfm-bench-" + std::to_string(getpid()));
-    fs::path capture = dir / "capture.csv", wav = dir / "long.wav", wfm_dir = dir / "many";
+    fs::path capture = dir / "capture.csv", row = dir / "row.csv", wide = dir / "wide.csv", wav = dir / "long.wav",
+             wfm_dir = dir / "many";
     std::vector<std::string> wfm_files;
 
     bench_files() {
@@ -42,6 +48,19 @@ struct bench_files {
         for (int i = 0; i < capture_rows; ++i)
             std::fprintf(csv, "%.6e,%.6e\n", (i - capture_rows / 2) * 1e-6,
                          0.8 * std::sin(2 * std::numbers::pi * 40 * i / capture_rows) + 0.01 * (i % 13));
+        std::fclose(csv);
+        // One row of values, as numpy's savetxt writes an array laid out as a row.
+        csv = std::fopen(row.c_str(), "w");
+        for (int i = 0; i < row_values; ++i)
+            std::fprintf(csv, "%.5f%c", std::sin(2 * std::numbers::pi * 3 * i / row_values),
+                         i + 1 < row_values ? ',' : '\n');
+        std::fclose(csv);
+        // A logger's channels c0 to c9999 under a line of their names.
+        csv = std::fopen(wide.c_str(), "w");
+        for (int c = 0; c < wide_columns; ++c) std::fprintf(csv, "c%d%c", c, c + 1 < wide_columns ? ',' : '\n');
+        for (int r = 0; r < wide_rows; ++r)
+            for (int c = 0; c < wide_columns; ++c)
+                std::fprintf(csv, "%.4f%c", std::sin(0.05 * r + 0.001 * c), c + 1 < wide_columns ? ',' : '\n');
         std::fclose(csv);
         // Ten minutes of 16-bit mono: a mix of tones whose cycles fit the whole.
         const std::uint32_t frames = std::uint32_t(wav_rate) * wav_seconds, data = frames * 2;
@@ -109,10 +128,38 @@ void time_process(benchmark::State& state, const std::vector<std::string>& args,
     state.SetBytesProcessed(std::int64_t(state.iterations() * input_bytes));
 }
 
-void wfm_parse_scope_csv(benchmark::State& state) {
-    const auto bytes = read_input(files().capture.string());
-    for (auto _ : state) benchmark::DoNotOptimize(read_text_table(bytes, "capture.csv", "").values.data());
+// The table at `table` read as import reads it, with `column` asked for.
+void wfm_parse_table(benchmark::State& state, fs::path bench_files::*table, const char* column) {
+    const auto bytes = read_input((files().*table).string());
+    for (auto _ : state) benchmark::DoNotOptimize(read_text_table(bytes, "table.csv", column).values.data());
     state.SetBytesProcessed(std::int64_t(state.iterations() * bytes.size()));
+}
+
+// pandas' C parser on the same table, timed by Python around read_csv alone: starting the
+// interpreter and importing pandas (about half a second) stay out of the figure.
+void pandas_read_csv(benchmark::State& state, fs::path bench_files::*table, const char* options) {
+    if (run({"/usr/bin/python3", "-c", "import pandas"}) != 0) {
+        state.SkipWithError("no python3 with pandas here: the peer is skipped");
+        return;
+    }
+    const auto& f = files();
+    const std::string seconds_file = (f.dir / "pandas.seconds").string();
+    const char* const script =
+        "import ast, sys, time, pandas\n"
+        "options = ast.literal_eval(sys.argv[2])\n"
+        "start = time.perf_counter()\n"
+        "pandas.read_csv(sys.argv[1], **options)\n"
+        "open(sys.argv[3], 'w').write(repr(time.perf_counter() - start))\n";
+    for (auto _ : state) {
+        if (run({"/usr/bin/python3", "-c", script, (f.*table).string(), options, seconds_file}) != 0) {
+            state.SkipWithError("pandas.read_csv failed");
+            break;
+        }
+        double seconds = 0;
+        std::ifstream(seconds_file) >> seconds;
+        state.SetIterationTime(seconds);
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations() * fs::file_size(f.*table)));
 }
 
 void wfm_resample_to_32700(benchmark::State& state) {
@@ -123,12 +170,12 @@ void wfm_resample_to_32700(benchmark::State& state) {
     state.SetItemsProcessed(std::int64_t(state.iterations() * loop.size()));
 }
 
-void wfm_import_scope_csv_to_32700(benchmark::State& state) {
+// import of the table at `table` as a whole process, with `options`.
+void wfm_import_table(benchmark::State& state, fs::path bench_files::*table, std::vector<std::string> options) {
     const auto& f = files();
-    time_process(
-        state,
-        {PULSORA_WFM_PATH, "import", f.capture.string(), "-o", (f.dir / "csv.wfm").string(), "--length", "32700"},
-        fs::file_size(f.capture));
+    std::vector<std::string> args{PULSORA_WFM_PATH, "import", (f.*table).string(), "-o", (f.dir / "table.wfm").string()};
+    args.insert(args.end(), options.begin(), options.end());
+    time_process(state, args, fs::file_size(f.*table));
 }
 
 void wfm_import_wav_to_32700(benchmark::State& state) {
@@ -158,9 +205,29 @@ void wfm_check_1000_files(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(wfm_parse_scope_csv)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(wfm_parse_table, scope_csv_1M_rows, &bench_files::capture, "")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(wfm_parse_table, one_line_10MB, &bench_files::row, "")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(wfm_parse_table, columns_10000_c9999, &bench_files::wide, "c9999")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(pandas_read_csv, scope_csv_1M_rows, &bench_files::capture, "{'skiprows': 2}")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(pandas_read_csv, one_line_10MB, &bench_files::row, "{'header': None}")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(pandas_read_csv, columns_10000_c9999, &bench_files::wide, "{'usecols': ['c9999']}")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 BENCHMARK(wfm_resample_to_32700)->Arg(1000000)->Arg(wav_rate* wav_seconds)->Arg(1009)->Unit(benchmark::kMillisecond);
-BENCHMARK(wfm_import_scope_csv_to_32700)->Unit(benchmark::kMillisecond)->UseRealTime();
+using options = std::vector<std::string>;
+BENCHMARK_CAPTURE(wfm_import_table, scope_csv_1M_rows_to_32700, &bench_files::capture, options{"--length", "32700"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(wfm_import_table, one_line_10MB_to_32700, &bench_files::row, options{"--length", "32700"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(wfm_import_table, columns_10000_c9999, &bench_files::wide, options{"--column", "c9999"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(wfm_import_wav_to_32700)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(wfm_sox_wav_to_32700)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(wfm_info_1000_files)->Unit(benchmark::kMillisecond)->UseRealTime();

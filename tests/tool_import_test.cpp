@@ -33,6 +33,13 @@ tool_run import_text(const std::string& name, const std::string& text, std::vect
     return run_tool(options);
 }
 
+// ASCII `text` as UTF-16LE after its byte-order mark, as Excel's "Unicode text" saves it.
+std::string utf16le(const std::string& text) {
+    std::string bytes = "\xFF\xFE";
+    for (const char c : text) bytes += {c, '\0'};
+    return bytes;
+}
+
 // The table 0, 1, 2, 3, 2, 1 fitted onto the full range.
 const std::vector<int> fitted_steps{-128, -43, 42, 127, 42, -43};
 
@@ -73,6 +80,27 @@ TEST(tool_import, text_tables_of_every_kind) {
         {"semicolons and decimal commas", "Zeit;Spannung\n0,0;0,0\n0,1;0,5\n0,2;1,0\n0,3;1,5\n0,4;1,0\n0,5;0,5\n", {}},
         {"Windows line ends and quotes", "\"Time\",\"Volt\"\r\n0,\"0\"\r\n1,\"1\"\r\n2,2\r\n3,3\r\n4,2\r\n5,1\r\n", {}},
         {"plus signs and exponents", "+0e0\n+1.0E+00\n2e0\n0.3e1\n20e-1\n1\n", {}},
+        {"lone CR line ends", "t,v\r0,0\r1,1\r2,2\r3,3\r4,2\r5,1\r", {}},
+        {"one row of values", "0,1,2,3,2,1\n", {}},
+        {"one row of values with blanks", "0 1 2 3 2 1", {}},
+        {"names on the first of two header lines",
+         "X,CH1,CH2,Start,Increment\nSequence,Volt,Volt,-3e-06,1e-06\n0,9,0\n1,9,1\n2,9,2\n3,9,3\n4,9,2\n5,9,1\n",
+         {"--column", "CH2"}},
+        {"names above a line of units",
+         "Time,Channel A,Channel B\n(ms),(V),(V)\n\n0,9,0\n1,9,1\n2,9,2\n3,9,3\n4,9,2\n5,9,1\n",
+         {"--column", "channel b"}},
+        {"a channel named by a number, not the time column",
+         "x-axis,1,2\nsecond,Volt,Volt\n-3e-6,0,9\n-2e-6,1,9\n-1e-6,2,9\n0,3,9\n1e-6,2,9\n2e-6,1,9\n",
+         {"--column", "1"}},
+        {"a UTF-8 byte-order mark before the names",
+         "\xEF\xBB\xBFnr,time,ch1\n0,0,0\n1,1,1\n2,2,2\n3,3,3\n4,4,2\n5,5,1\n",
+         {}},
+        {"a UTF-8 byte-order mark before the first value", "\xEF\xBB\xBF" "0\n1\n2\n3\n2\n1\n", {}},
+        {"UTF-16 with its byte-order mark", utf16le("t\tv\r\n0\t0\r\n1\t1\r\n2\t2\r\n3\t3\r\n4\t2\r\n5\t1\r\n"), {}},
+        {"blanks and decimal commas, with signs",
+         "0,000 -1,5\n0,001 -0,5\n0,002 0,5\n0,003 1,5\n0,004 0,5\n0,005 -0,5\n",
+         {}},
+        {"tabs and decimal commas", "0,000\t-1,5\n0,001\t-0,5\n0,002\t0,5\n0,003\t1,5\n0,004\t0,5\n0,005\t-0,5\n", {}},
     };
     for (const table_case& t : tables) {
         SCOPED_TRACE(t.name);

@@ -41,6 +41,8 @@ imported_values read_values(const import_options& options) {
 
 void run_import(const import_options& options) {
     if (options.header) checked_header(*options.header, "--header");
+    if (!options.column.empty() && options.column.find_first_not_of('0') == std::string::npos)
+        throw usage_error("--column " + options.column + ": columns are numbered from 1");
     imported_values input = read_values(options);
     if (input.values.empty()) throw bad_input(input.source + ": holds no values");
 
@@ -90,14 +92,18 @@ void add_import_command(CLI::App& app) {
     auto options = std::make_shared<import_options>();
     auto* command = app.add_subcommand(
         "import",
-        "Make a WFM file from a text table (CSV, TSV, whitespace, semicolons with decimal commas; the CSV files of "
-        "Rigol, Tektronix, Keysight, Siglent and LeCroy scopes are recognised), a sound file (WAV, AIFF, FLAC, Ogg) "
+        "Make a WFM file from a text table (CSV, TSV, whitespace, semicolons, the last three with decimal commas "
+        "too; UTF-8 or UTF-16; one line of numbers without a header is a row of samples; the CSV files of Rigol, "
+        "Tektronix, Keysight, Siglent and LeCroy scopes are recognised), a sound file (WAV, AIFF, FLAC, Ogg) "
         "or raw samples. Values are fitted onto the full 8-bit range unless --scale or --range says otherwise; a "
         "table whose value column is headed level or byte, and a WAV that export wrote, come back exactly.");
     options->command = command;
     add_input_argument(*command, "IN", options->input, "Input file");
     add_output_option(*command, options->output, "WFM file to write");
-    command->add_option("--column", options->column, "The value column of a table: its number from 1, or its name")
+    command
+        ->add_option("--column", options->column,
+                     "The value column of a table: its name on any header line, or its number from 1 (a name that "
+                     "a header holds wins over the number)")
         ->option_text("N|NAME");
     command->add_option("--channel", options->channel, "The channel of a sound file, from 1; default 1")
         ->check(CLI::PositiveNumber)

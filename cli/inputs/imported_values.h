@@ -12,7 +12,7 @@ struct imported_values {
     std::string source;  // the input's name in messages
     std::vector<double> values;
     std::vector<std::uint32_t> lines;  // a text's line of each value; empty for other inputs
-    std::uint32_t column = 0;          // a text's value column, from 1
+    std::uint32_t column = 0;          // a text's value column, from 1; 0 when the values are one row's cells
     // Set when the file says what its values are: a column headed "level" or "byte", or a
     // sound file that pulsora-wfm wrote. Such a file imports exactly unless --scale says otherwise.
     std::optional<value_kind> own_values;

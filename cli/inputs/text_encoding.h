@@ -1,0 +1,12 @@
+#pragma once
+// The text of a table as UTF-8, whatever the program that saved it wrote: a UTF-8 byte-order
+// mark (Excel's "CSV UTF-8") is skipped, and UTF-16 with its byte-order mark (Excel's "Unicode
+// text") is decoded, so that neither mark nor the zero bytes of UTF-16 end up in a cell.
+#include <span>
+#include <string>
+#include <string_view>
+
+// A view of `bytes`, or of `decoded` when the bytes are UTF-16. Throws a tool_error naming
+// `source` for text that looks like UTF-16 without a byte-order mark, which cannot be told
+// little- from big-endian.
+std::string_view text_as_utf8(std::span<const unsigned char> bytes, const std::string& source, std::string& decoded);
