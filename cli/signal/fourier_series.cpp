@@ -3,11 +3,53 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <unsupported/Eigen/FFT>
 
 namespace {
 
 // Far above the rounding of a sum of 32700 levels, far below any harmonic 8-bit samples make.
 constexpr double rounding_residue = 1e-9;
+
+// About what one output of the mixed-radix FFT costs, in multiplications: the sum of N's prime
+// factors (a prime N costs N each, as its butterfly is a direct sum of that size).
+std::size_t fft_cost_per_output(std::size_t n) {
+    std::size_t cost = 0;
+    for (std::size_t p = 2; p * p <= n; ++p)
+        for (; n % p == 0; n /= p) cost += p;
+    return cost + (n > 1 ? n : 0);
+}
+
+// X[k] = sum of levels[i] e^(-2 pi i k i / N) for k = 1 up to `last`, summed directly: one
+// table of the N roots of unity serves every harmonic, harmonic k at sample i needing the root
+// k * i mod N, stepped along without a multiplication.
+std::vector<std::complex<double>> direct_sums(std::span<const double> levels, std::size_t last) {
+    const auto n = levels.size();
+    std::vector<std::complex<double>> roots(n);
+    for (std::size_t j = 0; j < n; ++j)
+        roots[j] = std::polar(1.0, -2 * std::numbers::pi * static_cast<double>(j) / static_cast<double>(n));
+    std::vector<std::complex<double>> sums(last + 1);
+    for (std::size_t k = 1; k <= last; ++k) {
+        std::complex<double> sum = 0;
+        std::size_t root = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            sum += levels[i] * roots[root];
+            root += k;
+            if (root >= n) root -= n;
+        }
+        sums[k] = sum;
+    }
+    return sums;
+}
+
+// The same sums from Eigen's double-precision FFT, unscaled, bins 0 to N / 2.
+std::vector<std::complex<double>> fft_sums(std::span<const double> levels) {
+    Eigen::FFT<double> fft;
+    fft.SetFlag(Eigen::FFT<double>::HalfSpectrum);
+    std::vector<std::complex<double>> sums;
+    const std::vector<double> input(levels.begin(), levels.end());
+    fft.fwd(sums, input);
+    return sums;
+}
 
 }  // namespace
 
@@ -19,21 +61,11 @@ loop_spectrum analyse_loop(std::span<const double> levels, double rate, int coun
     for (double v : levels) total += v;
     spectrum.dc = total / static_cast<double>(n);
 
-    // One table of the N roots of unity serves every harmonic: harmonic k at sample i needs
-    // the root k * i mod N, stepped along without a multiplication.
-    std::vector<std::complex<double>> roots(n);
-    for (std::size_t j = 0; j < n; ++j)
-        roots[j] = std::polar(1.0, -2 * std::numbers::pi * static_cast<double>(j) / static_cast<double>(n));
-
     const auto last = std::min<std::size_t>(static_cast<std::size_t>(std::max(count, 0)), n / 2);
+    // A few harmonics are cheaper summed directly than the whole transform.
+    const auto sums = last < fft_cost_per_output(n) ? direct_sums(levels, last) : fft_sums(levels);
     for (std::size_t k = 1; k <= last; ++k) {
-        std::complex<double> sum = 0;
-        std::size_t root = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            sum += levels[i] * roots[root];
-            root += k;
-            if (root >= n) root -= n;
-        }
+        const std::complex<double> sum = sums[k];
         // The harmonic at exactly N / 2 has no mirror image to share its energy with.
         const double scale = 2 * k == n ? 1.0 : 2.0;
         harmonic h;
