@@ -31,7 +31,7 @@ void run_gen(const gen_options& options) {
         throw usage_error("give the loop's --length N or its --freq HZ");
     const loop_plan plan = plan_loop(options.loop, options.loop.length.value_or(0));
     wfm_waveform wave = default_waveform();
-    wave.header = checked_header(options.header, "--header");
+    wave.header = checked_header(options.header, "gen", "--header");
     if (plan.clock_code) wave.clock_code = *plan.clock_code;
     const auto values = evaluate_formula(options.formula, static_cast<int>(plan.length),
                                          clock_range_of(wave.clock_code).rate, options.seed);

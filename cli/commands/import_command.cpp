@@ -1,5 +1,6 @@
 // import: a WFM file from a text table, a scope's CSV, a sound file or raw samples.
 #include <CLI/CLI.hpp>
+#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -40,7 +41,8 @@ imported_values read_values(const import_options& options) {
 }
 
 void run_import(const import_options& options) {
-    if (options.header) checked_header(*options.header, "--header");
+    const std::optional<std::string> header =
+        options.header ? std::optional(checked_header(*options.header, "import", "--header")) : std::nullopt;
     imported_values input = read_values(options);
     if (input.values.empty()) throw bad_input(input.source + ": holds no values");
 
@@ -75,13 +77,16 @@ void run_import(const import_options& options) {
     const wfm_waveform defaults = default_waveform();
     wfm_waveform wave;
     wave.samples = scale_to_samples(values, scaling, locate);
-    wave.header = options.header ? *options.header : input.header.value_or(defaults.header);
+    wave.header = header         ? *header
+                  : input.header ? fitted_header(*input.header, "import", input.source + ": its header")
+                                 : defaults.header;
     wave.clock_code = plan.clock_code    ? *plan.clock_code
                       : input.clock_code ? *input.clock_code
                                          : clock_code_of_rate(input.sample_rate).value_or(defaults.clock_code);
     wave.reserved = input.reserved.value_or(defaults.reserved);
     write_output(options.output, encode_wfm(wave));
-    if (plan.choice) report_stream(options.output) << describe_choice(*options.loop.frequency, *plan.choice) << '\n';
+    // A message, not the output: on standard error, as every message (stdout may be the WFM itself).
+    if (plan.choice) std::cerr << describe_choice(*options.loop.frequency, *plan.choice) << '\n';
 }
 
 }  // namespace

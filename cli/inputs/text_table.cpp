@@ -172,7 +172,7 @@ imported_values read_text_table(std::span<const unsigned char> bytes, const std:
     if (const auto mark = names.find_first_not_of(" \t");
         mark != std::string_view::npos && names[mark] == '#' && !names.substr(mark).starts_with("# pulsora-wfm"))
         names.remove_prefix(mark + 1);
-    for (const text_line& l : preamble) read_table_metadata(l.text, result);
+    for (const text_line& l : preamble) read_table_metadata(l.text, source + ":" + std::to_string(l.number), result);
 
     std::size_t value_column = 0;
     if (!column.empty()) {
@@ -207,6 +207,10 @@ imported_values read_text_table(std::span<const unsigned char> bytes, const std:
     if (const auto name = cell_of(names, value_column, by)) {
         if (lower(*name) == "level") result.own_values = value_kind::level;
         if (lower(*name) == "byte") result.own_values = value_kind::byte;
+        if (lower(*name) == "volts" && result.volts_vpp) {
+            result.own_values = value_kind::level;
+            result.units_per_level = *result.volts_vpp / 255;
+        }
     }
 
     // About one value a line from here on.
