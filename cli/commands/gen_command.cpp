@@ -49,7 +49,10 @@ void add_gen_command(CLI::App& app) {
     auto* command = app.add_subcommand(
         "gen",
         "Compute one loop from a formula of i (sample index), n (length), x = i/n, t (seconds) and pi, with "
-        "muParser's functions and square(x, duty), saw(x), tri(x), pulse(x, width) and noise()");
+        "muParser's functions and square(x, duty), saw(x), tri(x), pulse(x, width) and noise(). square, saw and pulse "
+        "are naive: their edges fall between samples, which folds harmonics above n/2 back into the loop. "
+        "square_bl(c, duty), saw_bl(c) and pulse_bl(c, width) are their band-limited forms with c whole periods "
+        "a loop (square_bl(7, 0.5) for square(7*x, 0.5)): the sums of their harmonics below n/2");
     command->add_option("EXPR", options->formula, "The formula, e.g. 'sin(2*pi*x)'")->required();
     add_output_option(*command, options->output, "WFM file to write");
     add_loop_length_options(*command, options->loop, loop_source::formula);
