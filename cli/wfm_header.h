@@ -3,6 +3,10 @@
 // editor's font; the command line, tables and sound files hold UTF-8.
 #include <string>
 
+// What --header says of itself in --help.
+inline constexpr const char* header_option_help =
+    "Header text, at most 58 characters, in the editor's code page 437 (what it lacks becomes ?)";
+
 // A header given as UTF-8, in the editor's code page. What the code page has no glyph for
 // becomes '?', and standard error says so ("COMMAND: WHAT: ..."); a tool_error naming it as
 // `what` when it is longer than a header holds.

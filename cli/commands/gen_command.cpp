@@ -56,7 +56,7 @@ void add_gen_command(CLI::App& app) {
     command->add_option("EXPR", options->formula, "The formula, e.g. 'sin(2*pi*x)'")->required();
     add_output_option(*command, options->output, "WFM file to write");
     add_loop_length_options(*command, options->loop, loop_source::formula);
-    command->add_option("--header", options->header, "Header text, at most 58 characters")->capture_default_str();
+    command->add_option("--header", options->header, header_option_help)->capture_default_str();
     add_scaling_options(*command, options->scaling);
     command->add_option("--seed", options->seed, "Where noise() starts: the same seed gives the same file")
         ->capture_default_str();

@@ -110,7 +110,7 @@ void add_import_command(CLI::App& app) {
         ->option_text("FORMAT");
     add_scaling_options(*command, options->scaling);
     add_loop_length_options(*command, options->loop, loop_source::input);
-    command->add_option("--header", options->header, "Header text, at most 58 characters")->option_text("TEXT");
+    command->add_option("--header", options->header, header_option_help)->option_text("TEXT");
     command->add_flag("--remove-dc", options->remove_dc,
                       "Subtract the mean first (fit then keeps zero as center does)");
     command->add_flag("--invert", options->invert, "Turn the waveform upside down");
