@@ -179,6 +179,15 @@ TEST(tool_gen, the_band_limited_forms_hold_only_their_own_harmonics) {
         }
         EXPECT_GT(folded[0], 0.4);
         EXPECT_LT(folded[1], 0.15);
+
+        // A duty that changes from sample to sample is summed sample by sample once a few
+        // tables of the loop are made: the first 20 samples make them, the rest must agree.
+        const std::string levels = std::string("50*") + shape.band_limited;
+        gen({levels, "--scale", "exact", "--length", "999", "-o", "table.wfm"});
+        gen({"i < 20 ? 50*square_bl(1, 0.001*(i+1)) : " + levels, "--scale", "exact", "--length", "999", "-o",
+             "summed.wfm"});
+        const auto table = read_wave("table.wfm").samples, summed = read_wave("summed.wfm").samples;
+        EXPECT_TRUE(std::equal(table.begin() + 20, table.end(), summed.begin() + 20));
     }
     const auto bad = run_tool({"gen", "square_bl(2.5, 0.5)", "--length", "10", "-o", "bad.wfm"});
     EXPECT_EQ(bad.status, 1);

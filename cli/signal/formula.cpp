@@ -45,10 +45,13 @@ double pulse(double x, double width) {
 
 // The band-limited forms need the whole loop at once: each (shape, cycles, fraction) that a
 // formula asks for is summed once into a table of the loop, then read at the sample's index.
+// A fraction that changes from sample to sample would make a table a sample: past a few
+// tables, the samples are summed one by one, which keeps memory bounded.
 struct band_limited_tables {
     std::size_t length;
     std::size_t sample = 0;  // the one being evaluated, whatever the formula assigns to i
     std::map<std::tuple<band_limited_shape, int, double>, std::vector<double>> loops;
+    static constexpr std::size_t most_tables = 16;
 
     double at(const char* function, band_limited_shape shape, double cycles, double fraction) {
         if (!(cycles >= 1 && cycles <= static_cast<double>(length) && cycles == std::floor(cycles))) {
@@ -58,8 +61,11 @@ struct band_limited_tables {
         }
         const auto key = std::tuple(shape, static_cast<int>(cycles), fraction);
         auto found = loops.find(key);
-        if (found == loops.end())
+        if (found == loops.end()) {
+            if (loops.size() == most_tables)
+                return band_limited_sample(shape, length, static_cast<int>(cycles), fraction, sample);
             found = loops.emplace(key, band_limited_loop(shape, length, static_cast<int>(cycles), fraction)).first;
+        }
         return found->second[sample];
     }
 };
