@@ -32,7 +32,8 @@ std::string checked_header(const std::string& utf8, const std::string& command, 
 }
 
 std::string fitted_header(const std::string& utf8, const std::string& command, const std::string& what) {
-    std::string codes = in_code_page(utf8, command, what);
+    // Earlier versions wrote a WAV's title as the code page's bytes, which are seldom UTF-8.
+    std::string codes = is_utf8(utf8) ? in_code_page(utf8, command, what) : utf8;
     if (codes.size() > static_cast<std::size_t>(wfm_header_field)) {
         std::cerr << command << ": " << length_problem(what, codes.size()) << ": cut to the first "
                   << wfm_header_field << '\n';

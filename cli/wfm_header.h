@@ -12,7 +12,8 @@ inline constexpr const char* header_option_help =
 // `what` when it is longer than a header holds.
 std::string checked_header(const std::string& utf8, const std::string& command, const std::string& what);
 // The same for a header an input file carries: cut to what a header holds, with a note on
-// standard error, instead of refused.
+// standard error, instead of refused; one that is not UTF-8 at all is taken as the code
+// page's bytes, as earlier versions wrote a WAV's title.
 std::string fitted_header(const std::string& utf8, const std::string& command, const std::string& what);
 
 // The header without the spaces that pad it to 58 characters, still in the code page: as the

@@ -208,8 +208,10 @@ TEST(tool_round_trip, a_tables_metadata_line_is_utf8_and_checked) {
          "import: t.csv: its header: 1 character has no glyph in the editor's font (code page 437), written as "
          "'?'\n",
          "caf\x82 ?"},
-        // Codes written as \xHH by earlier exports come back as the same codes.
+        // Codes written as \xHH by earlier exports, and bytes that are not UTF-8 at all, are
+        // the code page's.
         {"header=\"\\xE6s\" clock=6 reserved=1", 0, "", "\xE6s"},
+        {"header=\"caf\x82\" clock=6 reserved=1", 0, "", "caf\x82"},
     };
     for (const line_case& c : cases) {
         SCOPED_TRACE(c.line);

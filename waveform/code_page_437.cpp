@@ -83,6 +83,13 @@ cp437_text cp437_from_utf8(std::string_view utf8, char stand_in) {
     return text;
 }
 
+bool is_utf8(std::string_view text) {
+    const auto* end = reinterpret_cast<const unsigned char*>(text.data() + text.size());
+    for (const auto* p = reinterpret_cast<const unsigned char*>(text.data()); p != end;)
+        if (next_character(p, end) < 0) return false;
+    return true;
+}
+
 std::string utf8_from_cp437(std::string_view codes) {
     std::string utf8;
     for (const unsigned char code : codes) append_utf8(utf8, code < 128 ? char32_t{code} : upper_half[code - 128]);

@@ -14,5 +14,7 @@ struct cp437_text {
 // The code of each character of `utf8`. One the code page lacks, or a byte that does not
 // start well-formed UTF-8, becomes `stand_in`, or is left out when `stand_in` is 0.
 cp437_text cp437_from_utf8(std::string_view utf8, char stand_in);
+// Whether `text` is well-formed UTF-8 throughout.
+bool is_utf8(std::string_view text);
 // Every code as its character, codes below 128 as themselves.
 std::string utf8_from_cp437(std::string_view codes);
