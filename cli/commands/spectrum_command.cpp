@@ -113,7 +113,9 @@ void add_spectrum_command(CLI::App& app) {
         "The harmonics of the waveform played as an endless loop, at k * rate / N: level in dB relative to the "
         "fundamental, amplitude and phase, with the total harmonic distortion and the DC level");
     add_input_argument(*command, "IN", options->input, "WFM file");
-    command->add_option("--harmonics", options->harmonics, "How many harmonics, from the fundamental up; at most N/2 are shown (and a note says so)")
+    command
+        ->add_option("--harmonics", options->harmonics,
+                     "How many harmonics, from the fundamental up; at most N/2 are shown (and a note says so)")
         ->check(CLI::Range(1, wfm_max_length))
         ->capture_default_str();
     command->add_flag("--json", options->json, "One JSON object instead of the table");

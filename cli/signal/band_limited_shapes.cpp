@@ -40,7 +40,9 @@ complex coefficient(band_limited_shape shape, int k, complex turn) {
 }
 
 // The harmonics of the shape that the loop holds: k * cycles below N / 2.
-int harmonic_count(std::size_t n, int cycles) { return static_cast<int>((n - 1) / 2 / static_cast<std::size_t>(cycles)); }
+int harmonic_count(std::size_t n, int cycles) {
+    return static_cast<int>((n - 1) / 2 / static_cast<std::size_t>(cycles));
+}
 
 }  // namespace
 
