@@ -225,16 +225,20 @@ TEST(tool_gen, header_text_goes_into_the_editors_code_page) {
 }
 
 TEST(tool_gen, every_harmonic_of_a_long_loop_is_its_fourier_sum) {
-    // 1000 has small factors, so that all 500 harmonics come from the FFT; 997 is prime, so
-    // that they are summed directly. Both against the sum itself.
+    // Each way of summing against the sum itself: all harmonics of 1000 samples (small
+    // factors) from the mixed-radix FFT, of 997 (prime) from Bluestein's, a few directly.
+    struct length_case {
+        int n, harmonics;
+    };
     scratch_directory dir;
-    for (const int n : {1000, 997}) {
-        SCOPED_TRACE(n);
+    for (const length_case c : {length_case{1000, 500}, length_case{997, 498}, length_case{997, 20}}) {
+        const int n = c.n;
+        SCOPED_TRACE(std::to_string(n) + " samples, " + std::to_string(c.harmonics) + " harmonics");
         gen({"0.8*noise() + 0.2*sin(2*pi*3*x)", "--length", std::to_string(n), "-o", "noise.wfm"});
         const wfm_waveform wave = read_wave("noise.wfm");
-        const auto harmonics = spectrum_of("noise.wfm", n / 2)["harmonics"];
-        ASSERT_EQ(harmonics.size(), static_cast<std::size_t>(n / 2));
-        for (int k = 1; k <= n / 2; k += 37) {
+        const auto harmonics = spectrum_of("noise.wfm", c.harmonics)["harmonics"];
+        ASSERT_EQ(harmonics.size(), static_cast<std::size_t>(c.harmonics));
+        for (int k = 1; k <= c.harmonics; k += 7) {
             std::complex<double> sum = 0;
             for (int i = 0; i < n; ++i)
                 sum += double(127 - wave.samples[std::size_t(i)]) * std::polar(1.0, -2 * M_PI * k * i / n);

@@ -1,5 +1,7 @@
 #include "cli/signal/fourier_series.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -12,11 +14,24 @@ constexpr double rounding_residue = 1e-9;
 
 // About what one output of the mixed-radix FFT costs, in multiplications: the sum of N's prime
 // factors (a prime N costs N each, as its butterfly is a direct sum of that size).
-std::size_t fft_cost_per_output(std::size_t n) {
+std::size_t mixed_radix_cost(std::size_t n) {
     std::size_t cost = 0;
     for (std::size_t p = 2; p * p <= n; ++p)
         for (; n % p == 0; n /= p) cost += p;
     return cost + (n > 1 ? n : 0);
+}
+
+// The power of two that Bluestein's convolution of a length-N transform takes: at least 2N - 1.
+std::size_t convolution_length(std::size_t n) {
+    std::size_t m = 1;
+    while (m < 2 * n - 1) m *= 2;
+    return m;
+}
+
+// Bluestein's three transforms of that power of two, per output of the N wanted.
+std::size_t bluestein_cost(std::size_t n) {
+    const std::size_t m = convolution_length(n);
+    return 3 * static_cast<std::size_t>(std::bit_width(m)) * m / n;
 }
 
 // X[k] = sum of levels[i] e^(-2 pi i k i / N) for k = 1 up to `last`, summed directly: one
@@ -51,6 +66,30 @@ std::vector<std::complex<double>> fft_sums(std::span<const double> levels) {
     return sums;
 }
 
+// The same for an N with a large prime factor, whose mixed-radix FFT would be a direct sum of
+// that size: Bluestein's chirp turns the transform into a convolution, done by FFTs of a power
+// of two. With w(m) = e^(i pi m^2 / N), X[k] = conj(w(k)) * sum over i of (x[i] conj(w(i))) w(k - i).
+std::vector<std::complex<double>> bluestein_sums(std::span<const double> levels) {
+    const std::size_t n = levels.size(), m = convolution_length(n);
+    // m^2 mod 2N keeps the chirp's angle small, where its rounding is least.
+    std::vector<std::complex<double>> chirp(n);
+    for (std::size_t j = 0; j < n; ++j)
+        chirp[j] = std::polar(1.0, std::numbers::pi * static_cast<double>(j * j % (2 * n)) / static_cast<double>(n));
+    std::vector<std::complex<double>> a(m), b(m);
+    for (std::size_t j = 0; j < n; ++j) a[j] = levels[j] * std::conj(chirp[j]);
+    b[0] = chirp[0];
+    for (std::size_t j = 1; j < n; ++j) b[j] = b[m - j] = chirp[j];
+    Eigen::FFT<double> fft;
+    std::vector<std::complex<double>> fa, fb, product(m), convolution;
+    fft.fwd(fa, a);
+    fft.fwd(fb, b);
+    for (std::size_t j = 0; j < m; ++j) product[j] = fa[j] * fb[j];
+    fft.inv(convolution, product);
+    std::vector<std::complex<double>> sums(n / 2 + 1);
+    for (std::size_t k = 0; k < sums.size(); ++k) sums[k] = std::conj(chirp[k]) * convolution[k];
+    return sums;
+}
+
 }  // namespace
 
 loop_spectrum analyse_loop(std::span<const double> levels, double rate, int count) {
@@ -63,7 +102,10 @@ loop_spectrum analyse_loop(std::span<const double> levels, double rate, int coun
 
     const auto last = std::min<std::size_t>(static_cast<std::size_t>(std::max(count, 0)), n / 2);
     // A few harmonics are cheaper summed directly than the whole transform.
-    const auto sums = last < fft_cost_per_output(n) ? direct_sums(levels, last) : fft_sums(levels);
+    const std::size_t mixed_radix = mixed_radix_cost(n), bluestein = bluestein_cost(n);
+    const auto sums = last < std::min(mixed_radix, bluestein) ? direct_sums(levels, last)
+                      : mixed_radix <= bluestein              ? fft_sums(levels)
+                                                              : bluestein_sums(levels);
     for (std::size_t k = 1; k <= last; ++k) {
         const std::complex<double> sum = sums[k];
         // The harmonic at exactly N / 2 has no mirror image to share its energy with.
