@@ -28,10 +28,11 @@ std::size_t convolution_length(std::size_t n) {
     return m;
 }
 
-// Bluestein's three transforms of that power of two, per output of the N wanted.
+// Bluestein's three complex transforms of that power of two, per output of the N wanted: each
+// about twice the work a butterfly a level of the real mixed-radix one costs.
 std::size_t bluestein_cost(std::size_t n) {
     const std::size_t m = convolution_length(n);
-    return 3 * static_cast<std::size_t>(std::bit_width(m)) * m / n;
+    return 6 * static_cast<std::size_t>(std::bit_width(m)) * m / n;
 }
 
 // X[k] = sum of levels[i] e^(-2 pi i k i / N) for k = 1 up to `last`, summed directly: one
