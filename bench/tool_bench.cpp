@@ -2,7 +2,8 @@
 // info and check as processes, next to sox doing the same resampling of the same WAV and
 // pandas' C parser reading the same tables. The tables have three shapes: a scope's million
 // rows, one line of 10 MB, and 10,000 columns; a parser linear in its bytes reads all three at
-// about the same MB/s.
+// about the same MB/s. The spectrum of a whole loop next to numpy's, and render's cost with the
+// loops it draws.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -203,6 +205,65 @@ void wfm_check_1000_files(benchmark::State& state) {
     time_process(state, args, 0);
 }
 
+// A loop of the greatest length, of noise: every harmonic present, and steps across the whole
+// range from sample to sample, render's worst case.
+struct loop_files {
+    fs::path dir = fs::temp_directory_path() / ("pulsora-wfm-bench-loop-" + std::to_string(getpid()));
+    fs::path wave = dir / "loop.wfm";
+    loop_files() {
+        fs::create_directories(dir);
+        wfm_waveform loop{"Loop", std::vector<std::uint8_t>(wfm_max_length), 6, 1};
+        std::mt19937 noise(1);
+        for (std::uint8_t& sample : loop.samples) sample = std::uint8_t(noise());
+        const auto bytes = encode_wfm(loop);
+        std::ofstream(wave, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    ~loop_files() {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+};
+
+const loop_files& loop() {
+    static const loop_files made;
+    return made;
+}
+
+void wfm_spectrum_all_16350_harmonics(benchmark::State& state) {
+    const auto& f = loop();
+    time_process(state,
+                 {PULSORA_WFM_PATH, "spectrum", f.wave.string(), "--harmonics", "16350", "--json"}, 0);
+}
+
+// The peer: numpy's rfft of the same levels, the same numbers for each harmonic, dumped as JSON.
+void wfm_numpy_rfft_json_16350_harmonics(benchmark::State& state) {
+    const char* const python = "/usr/bin/python3";
+    if (run({python, "-c", "import numpy"}) != 0) {
+        state.SkipWithError("python3 with numpy is not installed: the peer is skipped");
+        return;
+    }
+    const auto& f = loop();
+    const std::string script =
+        "import json, sys, numpy as np\n"
+        "levels = np.fromfile(sys.argv[1], dtype=np.uint8, offset=64, count=32700).astype(float) - 128\n"
+        "n = len(levels); x = np.fft.rfft(levels)[1:16351]; a = 2 * np.abs(x) / n; k = np.arange(1, 16351)\n"
+        "db = 20 * np.log10(a / a[0])\n"
+        "rows = [{'k': int(i), 'frequency': float(i * 2e6 / n), 'amplitude': float(m), 'db': float(d),\n"
+        "         'phase': float(p)} for i, m, d, p in zip(k, a, db, np.degrees(np.angle(x)))]\n"
+        "json.dump({'file': sys.argv[1], 'length': n, 'dc': float(levels.mean()), 'harmonics': rows}, sys.stdout)\n";
+    time_process(state, {python, "-c", script, f.wave.string()}, 0);
+}
+
+// render at 4000x4000: K loops of 32700 samples, 1 or 100; the PNG's encoding is the floor.
+void wfm_render_loops_at_4000(benchmark::State& state) {
+    const auto& f = loop();
+    time_process(state,
+                 {PULSORA_WFM_PATH, "render", f.wave.string(), "-o", (f.dir / "plot.png").string(), "--size",
+                  "4000x4000", "--loops", std::to_string(state.range(0))},
+                 0);
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(wfm_parse_table, scope_csv_1M_rows, &bench_files::capture, "")->Unit(benchmark::kMillisecond);
@@ -217,6 +278,9 @@ BENCHMARK_CAPTURE(pandas_read_csv, one_line_10MB, &bench_files::row, "{'header':
 BENCHMARK_CAPTURE(pandas_read_csv, columns_10000_c9999, &bench_files::wide, "{'usecols': ['c9999']}")
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
+BENCHMARK(wfm_spectrum_all_16350_harmonics)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(wfm_numpy_rfft_json_16350_harmonics)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(wfm_render_loops_at_4000)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(wfm_resample_to_32700)->Arg(1000000)->Arg(wav_rate* wav_seconds)->Arg(1009)->Unit(benchmark::kMillisecond);
 using options = std::vector<std::string>;
 BENCHMARK_CAPTURE(wfm_import_table, scope_csv_1M_rows_to_32700, &bench_files::capture, options{"--length", "32700"})

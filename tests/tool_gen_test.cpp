@@ -1,13 +1,16 @@
 // pulsora-wfm gen and spectrum, run as processes on real files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/graphics.h"
 #include "platform/png/png_file.h"
 #include "tests/support/harness.h"
 #include "tests/support/tool_runner.h"
@@ -152,6 +155,100 @@ TEST(tool_gen, bad_formulas_say_where_and_write_nothing) {
     EXPECT_EQ(directory_listing(), std::vector<std::string>{"out.wfm"});
 }
 
+TEST(tool_gen, the_band_limited_forms_hold_only_their_own_harmonics) {
+    // Seven periods a loop: harmonics 1 to 6 of the loop belong to no harmonic of the shape.
+    // The naive forms fold what lies above n/2 back there; the band-limited ones leave only
+    // the rounding to 8 bits.
+    struct shape_case {
+        const char* naive;
+        const char* band_limited;
+    };
+    const shape_case shapes[] = {{"square(7*x, 0.5)", "square_bl(7, 0.5)"},
+                                 {"saw(7*x)", "saw_bl(7)"},
+                                 {"pulse(7*x, 0.25)", "pulse_bl(7, 0.25)"}};
+    scratch_directory dir;
+    for (const shape_case& shape : shapes) {
+        SCOPED_TRACE(shape.band_limited);
+        double folded[2] = {0, 0};
+        for (const int band_limited : {0, 1}) {
+            gen({band_limited ? shape.band_limited : shape.naive, "--length", "1000", "-o", "shape.wfm"});
+            const auto harmonics = spectrum_of("shape.wfm", 7)["harmonics"];
+            EXPECT_GT(harmonics[6]["amplitude"].get<double>(), 40);
+            for (std::size_t k = 0; k < 6; ++k)
+                folded[band_limited] = std::max(folded[band_limited], harmonics[k]["amplitude"].get<double>());
+        }
+        EXPECT_GT(folded[0], 0.4);
+        EXPECT_LT(folded[1], 0.15);
+
+        // A duty that changes from sample to sample is summed sample by sample once a few
+        // tables of the loop are made: the first 20 samples make them, the rest must agree.
+        const std::string levels = std::string("50*") + shape.band_limited;
+        gen({levels, "--scale", "exact", "--length", "999", "-o", "table.wfm"});
+        gen({"i < 20 ? 50*square_bl(1, 0.001*(i+1)) : " + levels, "--scale", "exact", "--length", "999", "-o",
+             "summed.wfm"});
+        const auto table = read_wave("table.wfm").samples, summed = read_wave("summed.wfm").samples;
+        EXPECT_TRUE(std::equal(table.begin() + 20, table.end(), summed.begin() + 20));
+    }
+    const auto bad = run_tool({"gen", "square_bl(2.5, 0.5)", "--length", "10", "-o", "bad.wfm"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, "gen: at sample 0: square_bl(): the cycles 2.5 are not a whole number from 1 to n\n");
+}
+
+TEST(tool_gen, header_text_goes_into_the_editors_code_page) {
+    struct header_case {
+        std::string given;
+        int status;
+        std::string stored, err;
+    };
+    const std::string mu = "\xC2\xB5";
+    const header_case cases[] = {
+        {"10 " + mu + "s \xC2\xB1" "5 \xC2\xB0" "C \xCE\xA9 \xC3\xA9t\xC3\xA9 \xE2\x94\x80", 0,
+         "10 \xE6s \xF1" "5 \xF8" "C \xEA \x82t\x82 \xC4", ""},
+        {std::string(57, 'a') + mu, 0, std::string(57, 'a') + "\xE6", ""},  // 58 characters, 59 bytes
+        {"snow \xE2\x98\x83 \xFF", 0, "snow ? ?",
+         "gen: --header: 2 characters have no glyph in the editor's font (code page 437), written as '?'\n"},
+        {std::string(58, 'a') + mu, 1, "", "gen: --header has 59 characters; a header holds 58\n"},
+    };
+    scratch_directory dir;
+    for (const header_case& c : cases) {
+        SCOPED_TRACE(c.given);
+        std::filesystem::remove("h.wfm");
+        const auto run = run_tool({"gen", "0", "--length", "4", "--header", c.given, "-o", "h.wfm"});
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, c.err);
+        if (c.status != 0) continue;
+        const std::string header = read_wave("h.wfm").header;
+        EXPECT_EQ(header.substr(0, header.find_last_not_of(' ') + 1), c.stored);
+        const auto info = nlohmann::json::parse(run_tool({"info", "--json", "h.wfm"}).out);
+        EXPECT_EQ(info["header"], c.err.empty() ? c.given : c.stored);  // back as UTF-8
+    }
+}
+
+TEST(tool_gen, every_harmonic_of_a_long_loop_is_its_fourier_sum) {
+    // Each way of summing against the sum itself: all harmonics of 1000 samples (small
+    // factors) from the mixed-radix FFT, of 997 (prime) from Bluestein's, a few directly.
+    struct length_case {
+        int n, harmonics;
+    };
+    scratch_directory dir;
+    for (const length_case c : {length_case{1000, 500}, length_case{997, 498}, length_case{997, 20}}) {
+        const int n = c.n;
+        SCOPED_TRACE(std::to_string(n) + " samples, " + std::to_string(c.harmonics) + " harmonics");
+        gen({"0.8*noise() + 0.2*sin(2*pi*3*x)", "--length", std::to_string(n), "-o", "noise.wfm"});
+        const wfm_waveform wave = read_wave("noise.wfm");
+        const auto harmonics = spectrum_of("noise.wfm", c.harmonics)["harmonics"];
+        ASSERT_EQ(harmonics.size(), static_cast<std::size_t>(c.harmonics));
+        for (int k = 1; k <= c.harmonics; k += 7) {
+            std::complex<double> sum = 0;
+            for (int i = 0; i < n; ++i)
+                sum += double(127 - wave.samples[std::size_t(i)]) * std::polar(1.0, -2 * M_PI * k * i / n);
+            const auto& h = harmonics[std::size_t(k - 1)];
+            EXPECT_NEAR(h["amplitude"].get<double>(), 2 * std::abs(sum) / n, 1e-9) << k;
+            EXPECT_NEAR(h["phase"].get<double>(), std::arg(sum) * 180 / M_PI, 1e-6) << k;
+        }
+    }
+}
+
 TEST(tool_gen, spectrum_table_and_bars) {
     scratch_directory dir;
     gen({"sin(2*pi*x) + 0.5*sin(4*pi*x)", "--length", "400", "--clock", "medium", "-o", "two.wfm"});
@@ -168,9 +265,24 @@ TEST(tool_gen, spectrum_table_and_bars) {
     ASSERT_TRUE(read_png("bars.png", chart, error)) << error;
     EXPECT_EQ(chart.width, 640);
 
-    // More harmonics than the loop holds stop at N / 2; an empty waveform has none to show.
+    // A harmonic louder than the fundamental tops the scale instead of being cut at 0 dB:
+    // the blue bar of harmonic 3 (+10.5 dB) rises above the fundamental's red one.
+    gen({"0.3*sin(2*pi*x) + sin(6*pi*x)", "--length", "400", "-o", "loud.wfm"});
+    ASSERT_EQ(run_tool({"spectrum", "loud.wfm", "--harmonics", "3", "--png", "loud.png"}).status, 0);
+    ASSERT_TRUE(read_png("loud.png", chart, error)) << error;
+    int top_of[16];
+    std::fill(std::begin(top_of), std::end(top_of), chart.height);
+    for (int y = chart.height - 1; y >= 0; --y)
+        for (int x = 0; x < chart.width; ++x) top_of[chart.pixels[std::size_t(y * chart.width + x)]] = y;
+    EXPECT_LT(top_of[BLUE] + 20, top_of[RED]);
+
+    // More harmonics than the loop holds stop at N / 2, and say so; an empty waveform has
+    // none to show.
     gen({"sin(2*pi*x)", "--length", "6", "-o", "short.wfm"});
-    EXPECT_EQ(spectrum_of("short.wfm", 20)["harmonics"].size(), 3u);
+    const auto capped = run_tool({"spectrum", "short.wfm", "--harmonics", "20", "--json"});
+    EXPECT_EQ(capped.status, 0);
+    EXPECT_EQ(nlohmann::json::parse(capped.out)["harmonics"].size(), 3u);
+    EXPECT_EQ(capped.err, "spectrum: short.wfm: --harmonics 20 is more than N/2 of its 6 samples; showing 3\n");
     wfm_waveform unknown_clock = read_wave("short.wfm");
     unknown_clock.clock_code = 5;
     write_file_bytes("unknown.wfm", encode_wfm(unknown_clock));

@@ -249,7 +249,8 @@ TEST(tool_import, a_frequency_picks_the_clock_and_the_length) {
         options.insert(options.end(), c.options.begin(), c.options.end());
         const tool_run run = import_text("sine.csv", text, options);
         ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.out, c.report);
+        EXPECT_EQ(run.out, "");  // the WFM went to out.wfm; the report is a message
+        EXPECT_EQ(run.err, c.report);
         const wfm_waveform wave = imported("out.wfm");
         EXPECT_EQ(wave.clock_code, c.clock_code);
         ASSERT_EQ(wave.samples.size(), c.length);

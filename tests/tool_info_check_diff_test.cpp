@@ -92,6 +92,56 @@ TEST(tool_check, one_line_per_file) {
     EXPECT_EQ(good.out, "good.wfm: ok\nstdin: ok\n");
 }
 
+TEST(tool_info, a_file_of_another_kind_is_not_a_wfm_file) {
+    scratch_directory dir;
+    std::string table = "index,level\n";
+    for (int i = 0; i < 300; ++i) table += std::to_string(i) + "," + std::to_string(i % 50) + "\n";
+    write_file_bytes("table.csv", {table.begin(), table.end()});
+    write_file_bytes("wave.wfm", wfm(std::vector<std::uint8_t>(400, 100)));
+    ASSERT_EQ(run_tool({"export", "wave.wfm", "-o", "sound.wav"}).status, 0);
+    for (const char* name : {"table.csv", "sound.wav"}) {
+        SCOPED_TRACE(name);
+        const tool_run info = run_tool({"info", name});
+        EXPECT_EQ(info.status, 1);
+        EXPECT_EQ(info.out, "");
+        EXPECT_EQ(info.err, std::string("info: ") + name + ": not a WFM file\n");
+        const tool_run check = run_tool({"check", name});
+        EXPECT_EQ(check.status, 1);
+        EXPECT_EQ(check.out, std::string(name) + ": not a WFM file\n");
+    }
+    // One wrong byte where the closing byte belongs is still a WFM file, damaged.
+    auto damaged = wfm({1, 2});
+    damaged.back() = 7;
+    write_file_bytes("damaged.wfm", damaged);
+    const tool_run check = run_tool({"check", "damaged.wfm"});
+    EXPECT_EQ(check.out, "damaged.wfm: has no closing 0 byte; 1 bytes follow the waveform\n");
+}
+
+TEST(tool_info, header_text_is_utf8_with_control_characters_escaped) {
+    scratch_directory dir;
+    // ESC [2J clears a terminal; 0xE6 and 0xF8 are the code page's mu and degree sign.
+    write_file_bytes("odd.wfm", wfm({1, 2}, 6, "\x1b[2J \xE6s \xF8" "C"));
+    write_file_bytes("plain.wfm", wfm({1, 2}));
+    const tool_run text = run_tool({"info", "odd.wfm"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("  header      \\x1b[2J µs °C\n"), std::string::npos) << text.out;
+    const tool_run json = run_tool({"info", "--json", "odd.wfm"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(nlohmann::json::parse(json.out)["header"], "\x1b[2J µs °C");
+    const tool_run diff = run_tool({"diff", "odd.wfm", "plain.wfm"});
+    EXPECT_EQ(diff.out, "header: '\\x1b[2J µs °C' and 'Test'\n");
+    for (const tool_run* run : {&text, &json, &diff}) EXPECT_EQ(run->out.find('\x1b'), std::string::npos);
+
+    // A file name that is not UTF-8 cannot abort the JSON: its stray byte becomes U+FFFD.
+    write_file_bytes("caf\xE9.wfm", wfm({1, 2, 3, 4}));
+    for (const char* command : {"info", "spectrum"}) {
+        SCOPED_TRACE(command);
+        const tool_run named = run_tool({command, "--json", "caf\xE9.wfm"});
+        ASSERT_EQ(named.status, 0) << named.err;
+        EXPECT_EQ(nlohmann::json::parse(named.out)["file"], "caf\xEF\xBF\xBD.wfm");
+    }
+}
+
 TEST(tool_diff, silent_when_equal_else_what_differs) {
     scratch_directory dir;
     write_file_bytes("a.wfm", wfm({10, 20, 30, 40}));

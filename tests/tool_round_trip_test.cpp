@@ -130,6 +130,103 @@ TEST(tool_round_trip, every_raw_format_by_either_name_with_exact_and_fit) {
     }
 }
 
+TEST(tool_round_trip, every_format_and_kind_of_value_imports_back_whatever_the_span) {
+    // Import fits the span of what it reads unless the file says what its values are: a
+    // waveform that does not reach both ends of the range comes back only if it does.
+    const std::string vpp = "5.1";
+    const std::string volt_range = "-2.56:2.54";  // levels -128 and 127 at 5.1 V over 255 steps
+    struct wave_case {
+        const char* name;
+        std::vector<std::uint8_t> samples;
+    };
+    const wave_case waves[] = {{"the full range", ramp(600)},
+                               {"a small span above zero", {100, 110, 120, 127, 105}},
+                               {"one level", {90, 90, 90}}};
+    struct format_case {
+        const char* format;
+        const char* values;
+        std::vector<std::string> import_options;  // what a headerless file needs to be read as exported
+        bool keeps_head;                          // header, clock and reserved come back too
+    };
+    const format_case formats[] = {
+        {"csv", "level", {}, true},
+        {"csv", "byte", {}, true},
+        {"csv", "volts", {}, true},
+        {"tsv", "volts", {}, true},
+        {"wav", "level", {}, true},
+        {"u8", "level", {"--raw", "u8", "--scale", "exact", "--values", "byte"}, false},
+        {"s8", "level", {"--raw", "s8", "--scale", "exact"}, false},
+        {"s16", "level", {"--raw", "s16", "--scale", "exact"}, false},
+        {"f32", "level", {"--raw", "f32", "--scale", "exact"}, false},
+        {"f32", "byte", {"--raw", "f32", "--scale", "exact", "--values", "byte"}, false},
+        {"f32", "volts", {"--raw", "f32", "--range", volt_range}, false},
+    };
+    scratch_directory dir;
+    for (const wave_case& w : waves) {
+        const auto original = encode_wfm(waveform("Span \xE6s", w.samples, 0, 3));
+        write_file_bytes("in.wfm", original);
+        for (const format_case& f : formats) {
+            SCOPED_TRACE(std::string(w.name) + ": " + f.format + " of " + f.values);
+            const tool_run out = run_tool(
+                {"export", "in.wfm", "-o", "out", "--format", f.format, "--values", f.values, "--vpp", vpp});
+            ASSERT_EQ(out.status, 0) << out.err;
+            std::vector<std::string> in_args{"import", "out", "-o", "back.wfm"};
+            in_args.insert(in_args.end(), f.import_options.begin(), f.import_options.end());
+            const tool_run in = run_tool(in_args);
+            ASSERT_EQ(in.status, 0) << in.err;
+            EXPECT_EQ(in.err, "");
+            const auto back = read_file_bytes("back.wfm");
+            if (f.keeps_head)
+                EXPECT_EQ(back, original);
+            else
+                EXPECT_EQ(decode_wfm(back).wave.samples, w.samples);
+        }
+    }
+}
+
+TEST(tool_round_trip, a_tables_metadata_line_is_utf8_and_checked) {
+    scratch_directory dir;
+    write_file_bytes("in.wfm", encode_wfm(waveform("10 \xE6s \xF8" "C \x1b", {1, 2}, 6, 1)));
+    const tool_run out = run_tool({"export", "in.wfm", "-o", "-", "--format", "csv"});
+    EXPECT_EQ(out.out.substr(0, out.out.find('\n')), "# pulsora-wfm header=\"10 µs °C \\x1B\" clock=6 reserved=1");
+
+    struct line_case {
+        std::string line;
+        int status;
+        std::string err, header;
+    };
+    const std::string long_header(100, 'h');
+    const line_case cases[] = {
+        {"header=\"x\" clock=70000 reserved=1", 1, "import: t.csv:1: clock=70000 is outside 0 to 65535\n", ""},
+        {"header=\"x\" clock=6 reserved=99999999999999999999", 1,
+         "import: t.csv:1: reserved=99999999999999999999 is outside 0 to 65535\n", ""},
+        {"header=\"x\" clock=6 reserved=1 vpp=-2", 1, "import: t.csv:1: vpp=-2 is not a positive voltage\n", ""},
+        {"header=\"" + long_header + "\" clock=6 reserved=1", 0,
+         "import: t.csv: its header has 100 characters; a header holds 58: cut to the first 58\n",
+         long_header.substr(0, 58)},
+        {"header=\"caf\xC3\xA9 \xE2\x98\x83\" clock=6 reserved=1", 0,
+         "import: t.csv: its header: 1 character has no glyph in the editor's font (code page 437), written as "
+         "'?'\n",
+         "caf\x82 ?"},
+        // Codes written as \xHH by earlier exports, and bytes that are not UTF-8 at all, are
+        // the code page's.
+        {"header=\"\\xE6s\" clock=6 reserved=1", 0, "", "\xE6s"},
+        {"header=\"caf\x82\" clock=6 reserved=1", 0, "", "caf\x82"},
+    };
+    for (const line_case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string table = "# pulsora-wfm " + c.line + "\nindex,level\n0,1\n1,-1\n";
+        write_file_bytes("t.csv", {table.begin(), table.end()});
+        std::remove("back.wfm");
+        const tool_run in = run_tool({"import", "t.csv", "-o", "back.wfm"});
+        EXPECT_EQ(in.status, c.status);
+        EXPECT_EQ(in.err, c.err);
+        if (c.status != 0) continue;
+        const std::string header = decode_wfm(read_file_bytes("back.wfm")).wave.header;
+        EXPECT_EQ(header.substr(0, header.find_last_not_of(' ') + 1), c.header);
+    }
+}
+
 TEST(tool_round_trip, through_pipes) {
     scratch_directory dir;
     const auto original = encode_wfm(waveform("Piped", ramp(1000), 2, 3));

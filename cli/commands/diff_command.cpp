@@ -47,7 +47,7 @@ void run_diff(const diff_options& options) {
             std::to_string(first) + " (level " + std::to_string(level_of_row(sa[first])) + " and " +
             std::to_string(level_of_row(sb[first])) + "), the largest by " + std::to_string(largest) + " levels");
     if (a.header != b.header)
-        differences.push_back("header: '" + trimmed_header(a.header) + "' and '" + trimmed_header(b.header) + "'");
+        differences.push_back("header: '" + shown_header(a.header) + "' and '" + shown_header(b.header) + "'");
     if (a.clock_code != b.clock_code)
         differences.push_back("clock code: " + clock_text(a.clock_code) + " and " + clock_text(b.clock_code));
     if (a.reserved != b.reserved)

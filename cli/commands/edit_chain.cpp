@@ -171,7 +171,7 @@ action resample(const std::string& argument) {
 }
 
 action set_header(const std::string& text) {
-    const std::string header = checked_header(text, "the header");
+    const std::string header = checked_header(text, "edit", "the header");
     return [header](dataclass& d) {
         std::memset(d.header, 0, sizeof d.header);
         header.copy(d.header, wfm_header_field);

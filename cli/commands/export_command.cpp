@@ -53,7 +53,8 @@ void append_number(std::vector<unsigned char>& out, double value) {
 std::vector<unsigned char> table_of(const wfm_waveform& wave, const export_options& options, char separator) {
     std::vector<unsigned char> out;
     const std::string head =
-        table_metadata_line(wave) + "\nindex" + separator + value_names[static_cast<int>(options.values)] + "\n";
+        table_metadata_line(wave, options.values == export_values::volts ? std::optional(options.vpp) : std::nullopt) +
+        "\nindex" + separator + value_names[static_cast<int>(options.values)] + "\n";
     out.assign(head.begin(), head.end());
     out.reserve(out.size() + wave.samples.size() * 12);
     for (std::size_t i = 0; i < wave.samples.size(); ++i) {

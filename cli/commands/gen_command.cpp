@@ -31,7 +31,7 @@ void run_gen(const gen_options& options) {
         throw usage_error("give the loop's --length N or its --freq HZ");
     const loop_plan plan = plan_loop(options.loop, options.loop.length.value_or(0));
     wfm_waveform wave = default_waveform();
-    wave.header = checked_header(options.header, "--header");
+    wave.header = checked_header(options.header, "gen", "--header");
     if (plan.clock_code) wave.clock_code = *plan.clock_code;
     const auto values = evaluate_formula(options.formula, static_cast<int>(plan.length),
                                          clock_range_of(wave.clock_code).rate, options.seed);
@@ -49,11 +49,14 @@ void add_gen_command(CLI::App& app) {
     auto* command = app.add_subcommand(
         "gen",
         "Compute one loop from a formula of i (sample index), n (length), x = i/n, t (seconds) and pi, with "
-        "muParser's functions and square(x, duty), saw(x), tri(x), pulse(x, width) and noise()");
+        "muParser's functions and square(x, duty), saw(x), tri(x), pulse(x, width) and noise(). square, saw and pulse "
+        "are naive: their edges fall between samples, which folds harmonics above n/2 back into the loop. "
+        "square_bl(c, duty), saw_bl(c) and pulse_bl(c, width) are their band-limited forms with c whole periods "
+        "a loop (square_bl(7, 0.5) for square(7*x, 0.5)): the sums of their harmonics below n/2");
     command->add_option("EXPR", options->formula, "The formula, e.g. 'sin(2*pi*x)'")->required();
     add_output_option(*command, options->output, "WFM file to write");
     add_loop_length_options(*command, options->loop, loop_source::formula);
-    command->add_option("--header", options->header, "Header text, at most 58 characters")->capture_default_str();
+    command->add_option("--header", options->header, header_option_help)->capture_default_str();
     add_scaling_options(*command, options->scaling);
     command->add_option("--seed", options->seed, "Where noise() starts: the same seed gives the same file")
         ->capture_default_str();

@@ -1,5 +1,6 @@
 // import: a WFM file from a text table, a scope's CSV, a sound file or raw samples.
 #include <CLI/CLI.hpp>
+#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -40,7 +41,8 @@ imported_values read_values(const import_options& options) {
 }
 
 void run_import(const import_options& options) {
-    if (options.header) checked_header(*options.header, "--header");
+    const std::optional<std::string> header =
+        options.header ? std::optional(checked_header(*options.header, "import", "--header")) : std::nullopt;
     if (!options.column.empty() && options.column.find_first_not_of('0') == std::string::npos)
         throw usage_error("--column " + options.column + ": columns are numbered from 1");
     imported_values input = read_values(options);
@@ -77,13 +79,16 @@ void run_import(const import_options& options) {
     const wfm_waveform defaults = default_waveform();
     wfm_waveform wave;
     wave.samples = scale_to_samples(values, scaling, locate);
-    wave.header = options.header ? *options.header : input.header.value_or(defaults.header);
+    wave.header = header         ? *header
+                  : input.header ? fitted_header(*input.header, "import", input.source + ": its header")
+                                 : defaults.header;
     wave.clock_code = plan.clock_code    ? *plan.clock_code
                       : input.clock_code ? *input.clock_code
                                          : clock_code_of_rate(input.sample_rate).value_or(defaults.clock_code);
     wave.reserved = input.reserved.value_or(defaults.reserved);
     write_output(options.output, encode_wfm(wave));
-    if (plan.choice) report_stream(options.output) << describe_choice(*options.loop.frequency, *plan.choice) << '\n';
+    // A message, not the output: on standard error, as every message (stdout may be the WFM itself).
+    if (plan.choice) std::cerr << describe_choice(*options.loop.frequency, *plan.choice) << '\n';
 }
 
 }  // namespace
@@ -113,7 +118,7 @@ void add_import_command(CLI::App& app) {
         ->option_text("FORMAT");
     add_scaling_options(*command, options->scaling);
     add_loop_length_options(*command, options->loop, loop_source::input);
-    command->add_option("--header", options->header, "Header text, at most 58 characters")->option_text("TEXT");
+    command->add_option("--header", options->header, header_option_help)->option_text("TEXT");
     command->add_flag("--remove-dc", options->remove_dc,
                       "Subtract the mean first (fit then keeps zero as center does)");
     command->add_flag("--invert", options->invert, "Turn the waveform upside down");

@@ -8,6 +8,7 @@
 #include "cli/commands/commands.h"
 #include "cli/file_options.h"
 #include "cli/inputs/input_file.h"
+#include "cli/inputs/wfm_inspection.h"
 #include "cli/signal/waveform_stats.h"
 #include "cli/tool_error.h"
 #include "cli/units_text.h"
@@ -26,7 +27,7 @@ nlohmann::json json_of(const std::string& name, const wfm_decoded& decoded) {
     const auto stats = stats_of(wave);
     const auto n = wave.samples.size();
     nlohmann::json info{{"file", name},
-                        {"header", trimmed_header(wave.header)},
+                        {"header", header_utf8(wave.header)},
                         {"length", n},
                         {"clock_code", wave.clock_code},
                         {"clock_range", range.rate > 0 ? nlohmann::json(range.name) : nlohmann::json()},
@@ -54,7 +55,7 @@ void print_text(const std::string& name, const wfm_decoded& decoded) {
     const auto range = clock_range_of(wave.clock_code);
     const auto n = wave.samples.size();
     std::printf("%s\n", name.c_str());
-    std::printf("  header      %s\n", trimmed_header(wave.header).c_str());
+    std::printf("  header      %s\n", shown_header(wave.header).c_str());
     std::printf("  length      %zu samples\n", n);
     if (range.rate > 0)
         std::printf("  clock       %d, %s range, %s\n", wave.clock_code, range.name, hertz_text(range.rate).c_str());
@@ -80,15 +81,15 @@ void run_info(const info_options& options) {
         const std::string name = input_name(path);
         wfm_decoded decoded;
         try {
-            decoded = decode_wfm(read_input(path));
-            if (!decoded.has_head) throw bad_input(name + ": " + wfm_load_problem(decoded));
+            decoded = inspected_wfm(path);
         } catch (const tool_error& error) {
             std::cerr << "info: " << error.what() << '\n';
             failed = true;
             continue;
         }
         if (options.json) {
-            std::cout << json_of(name, decoded).dump() << '\n';
+            // A file name need not be UTF-8, which JSON must be: what is not becomes U+FFFD.
+            std::cout << json_of(name, decoded).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
         } else {
             if (!first) std::printf("\n");
             print_text(name, decoded);

@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -88,11 +89,16 @@ void run_spectrum(const spectrum_options& options) {
     std::vector<double> levels(wave.samples.size());
     for (std::size_t i = 0; i < levels.size(); ++i) levels[i] = level_of_row(wave.samples[i]);
     const loop_spectrum spectrum = analyse_loop(levels, rate, options.harmonics);
+    // Beyond N / 2 the harmonics repeat those below: fewer are shown than were asked for.
+    if (spectrum.harmonics.size() < static_cast<std::size_t>(options.harmonics))
+        std::cerr << "spectrum: " << name << ": --harmonics " << options.harmonics << " is more than N/2 of its "
+                  << levels.size() << " samples; showing " << spectrum.harmonics.size() << '\n';
 
     if (!options.png.empty()) write_output(options.png, harmonics_chart_png(spectrum));
     std::ostream& out = report_stream(options.png);
     if (options.json)
-        out << json_of(name, wave, spectrum, rate).dump() << '\n';
+        out << json_of(name, wave, spectrum, rate).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+            << '\n';
     else
         print_text(out, name, wave, spectrum, rate);
     out.flush();
@@ -107,7 +113,9 @@ void add_spectrum_command(CLI::App& app) {
         "The harmonics of the waveform played as an endless loop, at k * rate / N: level in dB relative to the "
         "fundamental, amplitude and phase, with the total harmonic distortion and the DC level");
     add_input_argument(*command, "IN", options->input, "WFM file");
-    command->add_option("--harmonics", options->harmonics, "How many harmonics, from the fundamental up (at most N/2)")
+    command
+        ->add_option("--harmonics", options->harmonics,
+                     "How many harmonics, from the fundamental up; at most N/2 are shown (and a note says so)")
         ->check(CLI::Range(1, wfm_max_length))
         ->capture_default_str();
     command->add_flag("--json", options->json, "One JSON object instead of the table");

@@ -16,8 +16,9 @@ struct imported_values {
     // Set when the file says what its values are: a column headed "level" or "byte", or a
     // sound file that pulsora-wfm wrote. Such a file imports exactly unless --scale says otherwise.
     std::optional<value_kind> own_values;
-    std::optional<std::string> header;  // from a sound file's metadata
+    std::optional<std::string> header;  // UTF-8, from a table's metadata line or a sound file's title
     std::optional<int> clock_code, reserved;
+    std::optional<double> volts_vpp;  // a table's peak-to-peak voltage of the full range, for volts
     double sample_rate = 0;  // a sound file's rate; 0 for others
     // What --scale exact takes the values as when the format fixes it: raw u8 stored bytes,
     // raw s8 and s16 levels, the latter 256 units a level.

@@ -153,7 +153,7 @@ std::vector<unsigned char> encode_wav(const wfm_waveform& wave, const std::strin
     if (!sound) throw bad_input(std::string("cannot make a WAV: ") + sf_strerror(nullptr));
     char mark[64];
     std::snprintf(mark, sizeof mark, own_mark, wave.clock_code, wave.reserved);
-    const std::string header = trimmed_header(wave.header);
+    const std::string header = header_utf8(wave.header);
     sf_set_string(sound.get(), SF_STR_TITLE, header.c_str());
     sf_set_string(sound.get(), SF_STR_COMMENT, mark);
     sf_set_string(sound.get(), SF_STR_SOFTWARE, "pulsora-wfm");

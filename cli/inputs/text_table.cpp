@@ -267,7 +267,7 @@ std::size_t asked_column(const std::string& column, const std::vector<text_line>
     std::vector<std::size_t> named;
     imported_values ignored;
     for (const text_line& line : preamble) {
-        if (read_table_metadata(line.text, ignored)) continue;
+        if (read_table_metadata(line.text, source + ":" + std::to_string(line.number), ignored)) continue;
         cell_splitter cells(without_comment_mark(line.text), by);
         std::string_view cell;
         for (std::size_t i = 0; cells.next(cell); ++i)
@@ -368,7 +368,7 @@ imported_values read_text_table(std::span<const unsigned char> bytes, const std:
                         ")");
     }
     bool headed = false;  // by a line that is not export's metadata line
-    for (const text_line& l : preamble) headed |= !read_table_metadata(l.text, result);
+    for (const text_line& l : preamble) headed |= !read_table_metadata(l.text, source + ":" + std::to_string(l.number), result);
     const std::vector<std::string_view> names =
         preamble.empty() ? std::vector<std::string_view>() : cells_of(without_comment_mark(preamble.back().text), by);
 
@@ -378,6 +378,10 @@ imported_values read_text_table(std::span<const unsigned char> bytes, const std:
     if (value_column < names.size()) {
         if (same_name(names[value_column], "level")) result.own_values = value_kind::level;
         if (same_name(names[value_column], "byte")) result.own_values = value_kind::byte;
+        if (same_name(names[value_column], "volts") && result.volts_vpp) {
+            result.own_values = value_kind::level;
+            result.units_per_level = *result.volts_vpp / 255;
+        }
     }
 
     // About one value a line from here on; room reserved and never touched costs no memory.

@@ -11,11 +11,14 @@ namespace {
 
 constexpr int width = 640, height = 400;
 constexpr int left = 56, right = width - 16, top = 32, bottom = height - 32;  // the plot area
-constexpr int floor_db = -80, grid_db = 20;
+constexpr int span_db = 80, grid_db = 20;
 
-int row_of_db(double db) {
-    const double clamped = std::clamp(db, double(floor_db), 0.0);
-    return top + static_cast<int>(std::lround(clamped / floor_db * (bottom - top)));
+// The top of the scale: 0 dB, the fundamental, or the next grid line above a louder harmonic.
+int top_db_of(const loop_spectrum& spectrum) {
+    double loudest = 0;
+    for (const harmonic& h : spectrum.harmonics)
+        if (const double db = relative_db(spectrum, h); std::isfinite(db)) loudest = std::max(loudest, db);
+    return grid_db * static_cast<int>(std::ceil(loudest / grid_db));
 }
 
 }  // namespace
@@ -23,7 +26,12 @@ int row_of_db(double db) {
 std::vector<unsigned char> harmonics_chart_png(const loop_spectrum& spectrum) {
     canvas c(width, height);
     c.text(left, 12, "Harmonics, dB relative to the fundamental", BLACK);
-    for (int db = 0; db >= floor_db; db -= grid_db) {
+    const int top_db = top_db_of(spectrum), floor_db = top_db - span_db;
+    auto row_of_db = [&](double db) {
+        const double clamped = std::clamp(db, double(floor_db), double(top_db));
+        return top + static_cast<int>(std::lround((top_db - clamped) / span_db * (bottom - top)));
+    };
+    for (int db = top_db; db >= floor_db; db -= grid_db) {
         const int y = row_of_db(db);
         c.horizontal(left, right, y, LIGHTGRAY);
         const std::string label = std::to_string(db);

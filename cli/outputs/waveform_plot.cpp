@@ -65,15 +65,24 @@ indexed_image plot_waveform(const wfm_waveform& wave, int loops, int width, int 
         c.text(x + 3, top + 2, "join", RED);
     }
     if (n == 0) c.text((left + right) / 2 - 40, (top + bottom) / 2 - 12, "no samples", RED);
-    // Each sample held until the next, as the generator's output holds it.
-    int previous = -1;
+    // Each sample held until the next, as the generator's output holds it: a step up or down
+    // to it in its first column, then a level line to the next sample's. Where many samples
+    // share a column, their steps make one bar from the lowest to the highest, drawn once.
+    int previous = -1, column = -1, low = 0, high = 0;
     for (long long j = 0; j < total; ++j) {
         const int y = y_of_row(wave.samples[std::size_t(j % n)]);
         const int x0 = x_of(j), x1 = std::max(x0, x_of(j + 1) - 1);
-        if (previous >= 0) c.vertical(x0, previous, y, BLUE);
-        c.horizontal(x0, x1, y, BLUE);
+        if (x0 != column) {
+            if (column >= 0) c.vertical(column, low, high, BLUE);
+            column = x0;
+            low = high = previous >= 0 ? previous : y;
+        }
+        low = std::min(low, y);
+        high = std::max(high, y);
+        if (x1 > x0) c.horizontal(x0 + 1, x1, y, BLUE);
         previous = y;
     }
+    if (column >= 0) c.vertical(column, low, high, BLUE);
     // The frame just outside, so that the top and bottom levels stay in sight.
     c.horizontal(left - 1, right + 1, top - 1, BLACK);
     c.horizontal(left - 1, right + 1, bottom + 1, BLACK);

@@ -3,10 +3,13 @@
 #include <muParser.h>
 
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <random>
 #include <sstream>
+#include <tuple>
 
+#include "cli/signal/band_limited_shapes.h"
 #include "cli/tool_error.h"
 
 namespace {
@@ -38,6 +41,47 @@ double tri(double x) { return 4 * std::abs(phase_of(x - 0.25) - 0.5) - 1; }
 double pulse(double x, double width) {
     check_fraction("pulse", "width", width);
     return phase_of(x) < width ? 1.0 : 0.0;
+}
+
+// The band-limited forms need the whole loop at once: each (shape, cycles, fraction) that a
+// formula asks for is summed once into a table of the loop, then read at the sample's index.
+// A fraction that changes from sample to sample would make a table a sample: past a few
+// tables, the samples are summed one by one, which keeps memory bounded.
+struct band_limited_tables {
+    std::size_t length;
+    std::size_t sample = 0;  // the one being evaluated, whatever the formula assigns to i
+    std::map<std::tuple<band_limited_shape, int, double>, std::vector<double>> loops;
+    static constexpr std::size_t most_tables = 16;
+
+    double at(const char* function, band_limited_shape shape, double cycles, double fraction) {
+        if (!(cycles >= 1 && cycles <= static_cast<double>(length) && cycles == std::floor(cycles))) {
+            std::ostringstream problem;
+            problem << function << "(): the cycles " << cycles << " are not a whole number from 1 to n";
+            throw mu::ParserError(problem.str());
+        }
+        const auto key = std::tuple(shape, static_cast<int>(cycles), fraction);
+        auto found = loops.find(key);
+        if (found == loops.end()) {
+            if (loops.size() == most_tables)
+                return band_limited_sample(shape, length, static_cast<int>(cycles), fraction, sample);
+            found = loops.emplace(key, band_limited_loop(shape, length, static_cast<int>(cycles), fraction)).first;
+        }
+        return found->second[sample];
+    }
+};
+
+double square_bl(void* tables, double cycles, double duty) {
+    check_fraction("square_bl", "duty", duty);
+    return static_cast<band_limited_tables*>(tables)->at("square_bl", band_limited_shape::square, cycles, duty);
+}
+
+double saw_bl(void* tables, double cycles) {
+    return static_cast<band_limited_tables*>(tables)->at("saw_bl", band_limited_shape::saw, cycles, 0);
+}
+
+double pulse_bl(void* tables, double cycles, double width) {
+    check_fraction("pulse_bl", "width", width);
+    return static_cast<band_limited_tables*>(tables)->at("pulse_bl", band_limited_shape::pulse, cycles, width);
 }
 
 // Uniform in -1 to 1 from the standard's fixed Mersenne Twister, whose output every library
@@ -108,6 +152,7 @@ std::vector<double> evaluate_formula(const std::string& formula, int length, dou
     // i, x and t are set afresh for every sample, so an assignment to one lasts one sample.
     double i = 0, x = 0, t = 0;
     std::mt19937 generator(seed);
+    band_limited_tables tables{static_cast<std::size_t>(std::max(length, 0)), 0, {}};
     mu::Parser parser;
     try {
         parser.DefineVar("i", &i);
@@ -119,8 +164,11 @@ std::vector<double> evaluate_formula(const std::string& formula, int length, dou
         parser.DefineFun("saw", saw);
         parser.DefineFun("tri", tri);
         parser.DefineFun("pulse", pulse);
-        // Not folded into a constant: every call draws anew.
+        // Not folded into a constant: every call draws anew, or reads another sample.
         parser.DefineFunUserData("noise", noise, &generator, false);
+        parser.DefineFunUserData("square_bl", square_bl, &tables, false);
+        parser.DefineFunUserData("saw_bl", saw_bl, &tables, false);
+        parser.DefineFunUserData("pulse_bl", pulse_bl, &tables, false);
         parser.SetExpr(formula);
     } catch (const mu::ParserError& e) {
         throw parse_error(e, formula);
@@ -129,6 +177,7 @@ std::vector<double> evaluate_formula(const std::string& formula, int length, dou
     std::vector<double> values(static_cast<std::size_t>(length));
     for (int k = 0; k < length; ++k) {
         i = k;
+        tables.sample = static_cast<std::size_t>(k);
         x = static_cast<double>(k) / length;
         t = k / rate;
         double value = 0;

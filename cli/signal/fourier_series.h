@@ -17,7 +17,8 @@ struct loop_spectrum {
 };
 
 // Harmonics 1 to `count` of the loop `levels` (at most N / 2 of them, beyond which they
-// repeat), summed directly: O(count * N).
+// repeat): summed directly, O(count * N), when they are few, else from a double-precision FFT
+// (Bluestein's, through a power of two, for a length with a large prime factor).
 loop_spectrum analyse_loop(std::span<const double> levels, double rate, int count);
 
 // Harmonic k's level in dB relative to the fundamental: -infinity when it is silent, NaN when

@@ -2,7 +2,7 @@
 
 #include "platform/console.h"
 #include "platform/mouse_driver.h"
-#include "platform/sdl/code_page_437.h"
+#include "platform/code_page_437.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ void key_down(const SDL_Keysym& key) {
 
 void text_typed(const char* text) {
     // Control codes and DEL come from keys, not from text.
-    for (const unsigned char code : cp437_from_utf8(text))
+    for (const unsigned char code : cp437_from_utf8(text, 0).codes)
         if (code >= ' ' && code != 127) console_input_key(code);
 }
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/code_page_437.h"
+#include "platform/code_page_437.h"
 
 #include <algorithm>
 #include <array>
@@ -35,7 +35,7 @@ int cp437_code(char32_t c) {
 
 // Reads one character at `p`, moving `p` past it; a byte that does not start a well-formed
 // sequence reads as -1 and is passed over alone.
-long next_character(const unsigned char*& p) {
+long next_character(const unsigned char*& p, const unsigned char* end) {
     const unsigned char lead = *p++;
     if (lead < 0x80) return lead;
     int more = 0;
@@ -45,7 +45,7 @@ long next_character(const unsigned char*& p) {
     else if ((lead & 0xF8) == 0xF0) more = 3, c = lead & 0x07, least = 0x10000;
     else return -1;
     for (int i = 0; i < more; ++i) {
-        if ((*p & 0xC0) != 0x80) return -1;
+        if (p == end || (*p & 0xC0) != 0x80) return -1;
         c = c << 6 | (*p++ & 0x3F);
     }
     // Overlong forms spell a character in more bytes than it takes, and are not UTF-8.
@@ -67,19 +67,31 @@ void append_utf8(std::string& out, char32_t c) {
 
 }  // namespace
 
-std::string cp437_from_utf8(const char* utf8) {
-    std::string codes;
-    for (const auto* p = reinterpret_cast<const unsigned char*>(utf8); *p;) {
-        const long c = next_character(p);
+cp437_text cp437_from_utf8(std::string_view utf8, char stand_in) {
+    cp437_text text;
+    const auto* end = reinterpret_cast<const unsigned char*>(utf8.data() + utf8.size());
+    for (const auto* p = reinterpret_cast<const unsigned char*>(utf8.data()); p != end;) {
+        const long c = next_character(p, end);
         const int code = c < 0 ? -1 : cp437_code(static_cast<char32_t>(c));
-        if (code >= 0) codes += static_cast<char>(code);
+        if (code >= 0) {
+            text.codes += static_cast<char>(code);
+        } else {
+            ++text.missing;
+            if (stand_in) text.codes += stand_in;
+        }
     }
-    return codes;
+    return text;
 }
 
-std::string utf8_from_cp437(const char* codes) {
+bool is_utf8(std::string_view text) {
+    const auto* end = reinterpret_cast<const unsigned char*>(text.data() + text.size());
+    for (const auto* p = reinterpret_cast<const unsigned char*>(text.data()); p != end;)
+        if (next_character(p, end) < 0) return false;
+    return true;
+}
+
+std::string utf8_from_cp437(std::string_view codes) {
     std::string utf8;
-    for (const auto* p = reinterpret_cast<const unsigned char*>(codes); *p; ++p)
-        append_utf8(utf8, *p < 128 ? char32_t{*p} : upper_half[*p - 128]);
+    for (const unsigned char code : codes) append_utf8(utf8, code < 128 ? char32_t{code} : upper_half[code - 128]);
     return utf8;
 }
