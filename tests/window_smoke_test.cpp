@@ -193,7 +193,12 @@ protected:
         child = start_program({{"DISPLAY", x.display}, {"SDL_VIDEODRIVER", ""}, {"PULSORA_RENDERER", ""},
                                {"SDL_RENDER_DRIVER", ""}});
         ASSERT_GE(child, 0);
-        window = output_of("timeout 10 xdotool search --sync --onlyvisible --pid " + std::to_string(child));
+        // Asked again until it answers: a search that meets a window going away as it looks (the
+        // program may open and close one while it starts) ends at once with nothing found.
+        comes_true([&] {
+            window = output_of("xdotool search --onlyvisible --pid " + std::to_string(child) + " 2>/dev/null");
+            return !window.empty();
+        });
         ASSERT_FALSE(window.empty()) << "no window appeared";
         EXPECT_EQ(output_of("xdotool getwindowname " + window), "Pulsora");
         output_of("xdotool mousemove --window " + window + " 320 200 click 1");
