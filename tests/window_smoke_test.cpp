@@ -201,6 +201,9 @@ protected:
         });
         ASSERT_FALSE(window.empty()) << "no window appeared";
         EXPECT_EQ(output_of("xdotool getwindowname " + window), "Pulsora");
+        // The click goes once the window shows the intro's panel: the program is then waiting
+        // for it, and a click that came sooner could reach a window not yet taking input.
+        ASSERT_TRUE(comes_true([&] { return window_pixel(window, 320, 200) == CYAN; })) << "no intro screen";
         output_of("xdotool mousemove --window " + window + " 320 200 click 1");
     }
     // A test that stopped early leaves the program running.
