@@ -1,6 +1,8 @@
 // import: a WFM file from a text table, a scope's CSV, a sound file or raw samples.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -28,15 +30,28 @@ struct import_options {
     const CLI::App* command = nullptr;
 };
 
+// Whether the bytes are no text at all: a NUL among the first of them.
+bool is_binary(const std::vector<unsigned char>& bytes) {
+    return std::find(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(bytes.size(), 4096)),
+                     0) != bytes.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(bytes.size(), 4096));
+}
+
 imported_values read_values(const import_options& options) {
-    // libsndfile streams a sound file from its path; anything else is read whole first.
-    if (options.raw.empty() && is_regular_input(options.input) && file_looks_like_sound(options.input))
-        return read_sound_file(options.input, options.channel);
-    const auto bytes = read_input(options.input);
+    // A regular file streams from its path as its values are used; a pipe is read whole first.
+    const bool regular = is_regular_input(options.input);
+    if (!options.raw.empty())
+        return regular ? read_raw_file(options.input, options.raw)
+                       : read_raw_samples(read_input(options.input), input_name(options.input), options.raw);
+    // libsndfile decides what is a sound file; what it cannot open is read as a table, unless
+    // it is no text, when libsndfile's reason is the one to give.
+    if (regular)
+        if (auto sound = read_sound_file(options.input, options.channel)) return std::move(*sound);
+    const auto bytes = std::make_shared<const std::vector<unsigned char>>(read_input(options.input));
     const std::string source = input_name(options.input);
-    if (!options.raw.empty()) return read_raw_samples(bytes, source, options.raw);
-    if (looks_like_sound(bytes)) return read_sound(bytes, source, options.channel);
-    return read_text_table(bytes, source, options.column);
+    if (!regular)
+        if (auto sound = read_sound(bytes, source, options.channel)) return std::move(*sound);
+    if (is_binary(*bytes)) throw bad_input(sound_refusal(source));
+    return read_text_table(*bytes, source, options.column);
 }
 
 // The clock a sound file's own rate names, if it is one of the generator's.
@@ -46,10 +61,37 @@ std::optional<int> clock_of_rate(double rate) {
     return std::nullopt;
 }
 
+// The sums over a loop's values that import needs, taken as they go by: the mean for
+// --remove-dc, and the energy of the swing about it, to say what band-limiting keeps.
+class value_sums {
+public:
+    explicit value_sums(std::size_t count) : count_(static_cast<double>(count)) {}
+    void add(std::span<const double> values) {
+        if (!started_ && !values.empty()) first_ = values[0], started_ = true;
+        for (const double value : values) {  // in parts of the whole, which cannot overflow
+            mean_ += value / count_;
+            square_ += (value - first_) * (value - first_) / count_;  // about the first, which keeps it exact
+        }
+    }
+    double mean() const { return mean_; }
+    double swing_energy() const { return square_ - (mean_ - first_) * (mean_ - first_); }
+
+private:
+    double count_, mean_ = 0, first_ = 0, square_ = 0;
+    bool started_ = false;
+};
+
+double swing_energy(std::span<const double> values) {
+    value_sums sums(values.size());
+    sums.add(values);
+    return sums.swing_energy();
+}
+
 void run_import(const import_options& options) {
     if (options.header) checked_header(*options.header, "--header");
     imported_values input = read_values(options);
-    if (input.values.empty()) throw bad_input(input.source + ": holds no values");
+    const std::size_t count = input.count();
+    if (count == 0) throw bad_input(input.source + ": holds no values");
 
     scaling_options scaling = options.scaling;
     // A file that says its values are levels or bytes comes back exactly.
@@ -57,25 +99,44 @@ void run_import(const import_options& options) {
         scaling.scale = scale_mode::exact;
         scaling.values = *input.own_values;
     }
-    auto& values = input.values;
+
+    // The values at their new length; a streamed input is read once, summed on the way.
+    const loop_plan plan = plan_loop(options.loop, count);
+    value_sums sums(count);
+    std::vector<double> values;
+    if (input.stream) {
+        values = resample_stream(
+            [&](std::span<double> block) {
+                const std::size_t got = input.stream(block);
+                sums.add(block.first(got));
+                return got;
+            },
+            count, plan.length);
+    } else {
+        sums.add(input.values);
+        values = resample_loop(input.values, plan.length);
+    }
+    value_locator locate = [&input](std::size_t i) { return input.locate(i); };
+    if (plan.length != count) {
+        locate = [&input](std::size_t i) { return input.source + ": resampled sample " + std::to_string(i); };
+        // A loop cut to fewer harmonics than it has can lose nearly all of its swing, which a fit
+        // would then stretch to full scale without a word: say how much went.
+        const double before = sums.swing_energy(), after = swing_energy(values);
+        if (plan.length < count && before > 0 && after < before / 2)
+            std::cerr << "import: " << input.source << ": band-limiting to " << plan.length << " samples removes "
+                      << std::lround(100 * (1 - after / before)) << "% of the signal's energy about its mean\n";
+    }
+    // Shifts and sign flips commute with resampling, so they come after it, on fewer values.
     if (options.remove_dc || options.invert) {
+        double offset = 0;
         if (scaling.scale == scale_mode::exact && scaling.values == value_kind::byte) {
-            for (double& value : values) value -= 128;  // stored bytes as levels, which a sign flip keeps
+            offset = 128;  // stored bytes as levels, which a sign flip keeps
             scaling.values = value_kind::level;
         }
         // Fitting the span again would put back the offset just removed.
         if (options.remove_dc && scaling.scale == scale_mode::fit) scaling.scale = scale_mode::center;
-        double mean = 0;  // summed in parts of the whole, which cannot overflow
-        if (options.remove_dc)
-            for (const double value : values) mean += value / static_cast<double>(values.size());
+        const double mean = options.remove_dc ? sums.mean() : offset;
         for (double& value : values) value = (value - mean) * (options.invert ? -1 : 1);
-    }
-
-    const loop_plan plan = plan_loop(options.loop, values.size());
-    value_locator locate = [&input](std::size_t i) { return input.locate(i); };
-    if (plan.length != values.size()) {
-        values = resample_loop(values, plan.length);
-        locate = [&input](std::size_t i) { return input.source + ": resampled sample " + std::to_string(i); };
     }
     wfm_waveform wave;
     wave.samples = scale_to_samples(values, scaling, locate);
