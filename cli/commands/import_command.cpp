@@ -156,9 +156,11 @@ void add_import_command(CLI::App& app) {
     auto* command = app.add_subcommand(
         "import",
         "Make a WFM file from a text table (CSV, TSV, whitespace, semicolons with decimal commas; the CSV files of "
-        "Rigol, Tektronix, Keysight, Siglent and LeCroy scopes are recognised), a sound file (WAV, AIFF, FLAC, Ogg) "
-        "or raw samples. Values are fitted onto the full 8-bit range unless --scale or --range says otherwise; a "
-        "table whose value column is headed level or byte, and a WAV that export wrote, come back exactly.");
+        "Rigol, Tektronix, Keysight, Siglent and LeCroy scopes are recognised), any sound file libsndfile reads "
+        "(WAV, AIFF, FLAC, Ogg, VOC, MP3...) or raw samples; a sound file cut short or not decodable to its end is "
+        "refused. Values are fitted onto the full 8-bit range unless --scale or --range says otherwise; a "
+        "table whose value column is headed level or byte, and a WAV that export wrote, come back exactly. Resampling "
+        "is band-limited; import warns when that removes most of the signal's energy.");
     options->command = command;
     add_input_argument(*command, "IN", options->input, "Input file");
     add_output_option(*command, options->output, "WFM file to write");
