@@ -2,7 +2,7 @@
 # extra_packages), or says how. Xvfb, xdotool and xwd (x11-apps) let a test drive and read the
 # real window.
 pulsora_packages="cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev
-  libcli11-dev libsndfile1-dev nlohmann-json3-dev libkissfft-dev libmuparser-dev help2man sox
+  libcli11-dev libsndfile1-dev libeigen3-dev nlohmann-json3-dev libkissfft-dev libmuparser-dev help2man sox
   desktop-file-utils man-db lintian dpkg-dev file xvfb xdotool x11-apps ${extra_packages:-}"
 missing=""
 for p in $pulsora_packages; do

@@ -8,10 +8,10 @@ extra_packages="clang libclang-rt-14-dev"
 . scripts/ensure-packages.sh
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPULSORA_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target wfm_reader_fuzz cut_buffer_reader_fuzz undo_reader_fuzz \
-  text_table_reader_fuzz formula_fuzz edit_chain_fuzz
+  text_table_reader_fuzz formula_fuzz edit_chain_fuzz sound_file_reader_fuzz
 # The targets work in a scratch directory of their own, so every path they get is absolute.
 top=$PWD
-for target in wfm_reader cut_buffer_reader undo_reader text_table_reader formula edit_chain; do
+for target in wfm_reader cut_buffer_reader undo_reader text_table_reader formula edit_chain sound_file_reader; do
   mkdir -p "build-fuzz/corpus/$target"
   log="build-fuzz/$target.log"
   echo "fuzzing $target for ${seconds}s"

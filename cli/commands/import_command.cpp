@@ -1,5 +1,6 @@
 // import: a WFM file from a text table, a scope's CSV, a sound file or raw samples.
 #include <CLI/CLI.hpp>
+#include <Eigen/Core>
 #include <algorithm>
 #include <cmath>
 #include <iostream>
@@ -65,19 +66,20 @@ std::optional<int> clock_of_rate(double rate) {
 // --remove-dc, and the energy of the swing about it, to say what band-limiting keeps.
 class value_sums {
 public:
-    explicit value_sums(std::size_t count) : count_(static_cast<double>(count)) {}
+    explicit value_sums(std::size_t count) : part_(1 / static_cast<double>(count)) {}
     void add(std::span<const double> values) {
         if (!started_ && !values.empty()) first_ = values[0], started_ = true;
-        for (const double value : values) {  // in parts of the whole, which cannot overflow
-            mean_ += value / count_;
-            square_ += (value - first_) * (value - first_) / count_;  // about the first, which keeps it exact
-        }
+        // In parts of the whole, which cannot overflow; the swing about the first value, which
+        // keeps the energy exact beside a large mean.
+        const Eigen::Map<const Eigen::ArrayXd> block(values.data(), static_cast<Eigen::Index>(values.size()));
+        mean_ += (block * part_).sum();
+        square_ += ((block - first_) * ((block - first_) * part_)).sum();
     }
     double mean() const { return mean_; }
     double swing_energy() const { return square_ - (mean_ - first_) * (mean_ - first_); }
 
 private:
-    double count_, mean_ = 0, first_ = 0, square_ = 0;
+    double part_, mean_ = 0, first_ = 0, square_ = 0;
     bool started_ = false;
 };
 
@@ -122,7 +124,7 @@ void run_import(const import_options& options) {
         // A loop cut to fewer harmonics than it has can lose nearly all of its swing, which a fit
         // would then stretch to full scale without a word: say how much went.
         const double before = sums.swing_energy(), after = swing_energy(values);
-        if (plan.length < count && before > 0 && after < before / 2)
+        if (plan.length < count && before > 0 && std::isfinite(before) && after < before / 2)
             std::cerr << "import: " << input.source << ": band-limiting to " << plan.length << " samples removes "
                       << std::lround(100 * (1 - after / before)) << "% of the signal's energy about its mean\n";
     }

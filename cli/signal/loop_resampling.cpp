@@ -1,5 +1,6 @@
 #include "cli/signal/loop_resampling.h"
 
+#include <Eigen/Core>
 #include <kissfft/kiss_fft.h>
 
 #include <algorithm>
@@ -84,6 +85,12 @@ double bessel_i0(double x) {
     return sum;
 }
 
+// The sum of weights[t] * x[t], by Eigen's vectorised dot product.
+double weighted_sum(std::span<const double> weights, const double* x) {
+    const auto size = static_cast<Eigen::Index>(weights.size());
+    return Eigen::Map<const Eigen::VectorXd>(weights.data(), size).dot(Eigen::Map<const Eigen::VectorXd>(x, size));
+}
+
 // A Kaiser-windowed sinc: at `u` input samples from an output, the weight of an input.
 struct sinc_kernel {
     double cutoff;      // cycles per input sample
@@ -125,18 +132,19 @@ decimated decimate_loop(const value_stream& next, std::size_t n, std::size_t len
 
     // The kernel sampled `per_input` times per input sample, fine enough that interpolating
     // linearly between neighbouring entries is exact to about 1e-6 of an output: the sinc's
-    // period of 2 * step input samples spans at least a thousand entries. Entry e is the weight
-    // at (e - per_input) / per_input - reach samples from the output.
+    // period of 2 * step input samples spans at least a thousand entries. Row s holds the taps
+    // of the outputs that sit s / per_input of an input sample before one, each tap t the weight
+    // at t - reach - 1 + s / per_input samples; with a row's sum, by which every output's
+    // weights are scaled to a sum of one, so that a constant stays exactly that constant.
     const auto per_input = static_cast<std::size_t>(std::ceil(512 / step));
-    std::vector<double> table((taps + 1) * per_input + 1);
-    for (std::size_t e = 0; e < table.size(); ++e)
-        table[e] = kernel((static_cast<double>(e) - static_cast<double>(per_input)) / static_cast<double>(per_input) -
-                          static_cast<double>(reach));
-    // The sum of each tap set, by the entry it starts at, to scale every output's weights to a
-    // sum of one so that a constant stays exactly that constant.
-    std::vector<double> set_sums(per_input + 1);
-    for (std::size_t s = 0; s <= per_input; ++s)
-        for (std::size_t t = 0; t < taps; ++t) set_sums[s] += table[t * per_input + s];
+    std::vector<std::vector<double>> rows(per_input + 1, std::vector<double>(taps));
+    std::vector<double> row_sums(per_input + 1);
+    for (std::size_t r = 0; r <= per_input; ++r)
+        for (std::size_t t = 0; t < taps; ++t) {
+            rows[r][t] = kernel(static_cast<double>(t) - static_cast<double>(reach) - 1 +
+                                static_cast<double>(r) / static_cast<double>(per_input));
+            row_sums[r] += rows[r][t];
+        }
 
     // The values from index `window_start` on; the loop's first `taps` values, kept for its end.
     std::vector<double> window, head;
@@ -181,20 +189,14 @@ decimated decimate_loop(const value_stream& next, std::size_t n, std::size_t len
         const double fraction = static_cast<double>(remainder) / static_cast<double>(length);
         fill_to(first + taps);
         drop_before(first);
+        // Input first + t lies t - reach - fraction samples from the output: between the rows
+        // `upper` and `upper` - 1, `between` of the way to the second.
         const double position = fraction * static_cast<double>(per_input);
-        const auto shift = static_cast<std::size_t>(position);
-        const double between = position - static_cast<double>(shift);
-        // Input first + t lies t - reach - fraction samples from the output: entry
-        // (t + 1) * per_input - shift - between, between two neighbouring entries.
-        const double* x = window.data() + (first - window_start);
-        const double* upper = table.data() + per_input - shift;
-        double near_sum = 0, far_sum = 0;
-        for (std::size_t t = 0; t < taps; ++t) {
-            near_sum += upper[t * per_input] * x[t];
-            far_sum += upper[t * per_input - 1] * x[t];
-        }
-        const double weight = (1 - between) * set_sums[per_input - shift] + between * set_sums[per_input - shift - 1];
-        out[j] = ((1 - between) * near_sum + between * far_sum) / weight;
+        const std::size_t upper = per_input - static_cast<std::size_t>(position);
+        const double between = position - std::floor(position);
+        out[j] = (1 - between) * weighted_sum(rows[upper], window.data() + (first - window_start)) +
+                 between * weighted_sum(rows[upper - 1], window.data() + (first - window_start));
+        out[j] /= (1 - between) * row_sums[upper] + between * row_sums[upper - 1];
     }
     return {std::move(out), static_cast<long long>(reach)};
 }
