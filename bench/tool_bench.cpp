@@ -141,7 +141,8 @@ void wfm_import_wav_to_32700(benchmark::State& state) {
 // sox's own rate change of the same file to the same 32700 samples: 600 s at 54.5 Hz.
 void wfm_sox_wav_to_32700(benchmark::State& state) {
     const auto& f = files();
-    time_process(state, {"sox", f.wav.string(), "-r", "54.5", "-b", "8", "-e", "unsigned", (f.dir / "sox.raw").string()},
+    time_process(state,
+                 {"sox", f.wav.string(), "-r", "54.5", "-b", "8", "-e", "unsigned", (f.dir / "sox.raw").string()},
                  fs::file_size(f.wav));
 }
 

@@ -12,8 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     for (const int channel : {1, 2}) {
         try {
-            auto sound =
-                read_sound(std::make_shared<const std::vector<unsigned char>>(bytes, bytes + size), "fuzz.wav", channel);
+            const auto input = std::make_shared<const std::vector<unsigned char>>(bytes, bytes + size);
+            auto sound = read_sound(input, "fuzz.wav", channel);
             if (!sound) continue;
             // A file may decode to far more samples than it has bytes; a few blocks show the path.
             if (sound->stream_count > (std::size_t{1} << 20)) {

@@ -31,10 +31,13 @@ struct import_options {
     const CLI::App* command = nullptr;
 };
 
-// Whether the bytes are no text at all: a NUL among the first of them.
+// Whether the bytes are no text at all: a NUL among the first of them, in what does not begin
+// as UTF-16 (which the table reader names).
 bool is_binary(const std::vector<unsigned char>& bytes) {
-    return std::find(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(bytes.size(), 4096)),
-                     0) != bytes.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(bytes.size(), 4096));
+    const auto start = std::span(bytes).first(std::min<std::size_t>(bytes.size(), 4096));
+    const bool utf16 =
+        start.size() >= 2 && ((start[0] == 0xff && start[1] == 0xfe) || (start[0] == 0xfe && start[1] == 0xff));
+    return !utf16 && std::find(start.begin(), start.end(), 0) != start.end();
 }
 
 imported_values read_values(const import_options& options) {
@@ -125,7 +128,8 @@ void run_import(const import_options& options) {
         // would then stretch to full scale without a word: say how much went.
         const double before = sums.swing_energy(), after = swing_energy(values);
         if (plan.length < count && before > 0 && std::isfinite(before) && after < before / 2)
-            std::cerr << "import: " << input.source << ": band-limiting to " << plan.length << " samples removes "
+            std::cerr << "import: " << input.source << ": band-limiting to " << plan.length
+                      << (plan.length == 1 ? " sample" : " samples") << " removes "
                       << std::lround(100 * (1 - after / before)) << "% of the signal's energy about its mean\n";
     }
     // Shifts and sign flips commute with resampling, so they come after it, on fewer values.

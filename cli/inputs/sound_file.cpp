@@ -82,7 +82,8 @@ std::uint32_t word_at(std::span<const unsigned char> bytes, std::size_t at, bool
 // bytes) and its samples are of a fixed width: libsndfile shortens its own count quietly to the
 // bytes that are there.
 std::optional<sf_count_t> declared_wav_frames(std::span<const unsigned char> start, const SF_INFO& info) {
-    if (start.size() < 12 || (info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_WAV) return std::nullopt;
+    const int type = info.format & SF_FORMAT_TYPEMASK;
+    if (start.size() < 12 || (type != SF_FORMAT_WAV && type != SF_FORMAT_WAVEX)) return std::nullopt;
     const std::string kind(start.begin(), start.begin() + 4);
     if ((kind != "RIFF" && kind != "RIFX") || std::string(start.begin() + 8, start.begin() + 12) != "WAVE")
         return std::nullopt;
@@ -152,7 +153,7 @@ imported_values read_opened(sound_handle sound, const SF_INFO& info, const std::
             block[static_cast<std::size_t>(f)] = frames[static_cast<std::size_t>(f * channels + channel - 1)];
         // 8-bit samples read as (byte - 128) / 128: exact in a double.
         if (own_bytes)
-            for (sf_count_t f = 0; f < got; ++f) block[static_cast<std::size_t>(f)] = block[static_cast<std::size_t>(f)] * 128 + 128;
+            for (double& value : block.first(static_cast<std::size_t>(got))) value = value * 128 + 128;
         given += got;
         // A decoder that stops early, or quietly at fewer frames than the head declares, leaves a
         // loop of the wrong period: where it stopped is an error.
