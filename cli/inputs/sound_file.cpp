@@ -147,10 +147,13 @@ imported_values read_opened(sound_handle sound, const SF_INFO& info, const std::
                      declared = info.frames, channel, own_bytes, frames = std::vector<double>(),
                      given = sf_count_t{0}](std::span<double> block) mutable {
         const auto wanted = static_cast<sf_count_t>(block.size());
-        frames.resize(block.size() * static_cast<std::size_t>(channels));
-        const sf_count_t got = wanted > 0 ? sf_readf_double(sound.get(), frames.data(), wanted) : 0;
-        for (sf_count_t f = 0; f < got; ++f)
-            block[static_cast<std::size_t>(f)] = frames[static_cast<std::size_t>(f * channels + channel - 1)];
+        // A mono file is read straight into the block; else all channels, and one picked out.
+        if (channels > 1) frames.resize(block.size() * static_cast<std::size_t>(channels));
+        double* target = channels > 1 ? frames.data() : block.data();
+        const sf_count_t got = wanted > 0 ? sf_readf_double(sound.get(), target, wanted) : 0;
+        if (channels > 1)
+            for (sf_count_t f = 0; f < got; ++f)
+                block[static_cast<std::size_t>(f)] = frames[static_cast<std::size_t>(f * channels + channel - 1)];
         // 8-bit samples read as (byte - 128) / 128: exact in a double.
         if (own_bytes)
             for (double& value : block.first(static_cast<std::size_t>(got))) value = value * 128 + 128;

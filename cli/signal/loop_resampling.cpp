@@ -146,15 +146,15 @@ decimated decimate_loop(const value_stream& next, std::size_t n, std::size_t len
             row_sums[r] += rows[r][t];
         }
 
-    // The values from index `window_start` on; the loop's first `taps` values, kept for its end.
+    // The `held` values from index `window_start` on, in a buffer that only grows, so that no
+    // block is cleared before it is filled; the loop's first `taps` values, kept for its end.
     std::vector<double> window, head;
-    std::size_t window_start = 0, given = 0;
+    std::size_t window_start = 0, held = 0, given = 0;
     constexpr std::size_t block = 1 << 16;
     auto fill_to = [&](std::size_t end) {  // until the window reaches index `end`
-        while (window_start + window.size() < end) {
-            const std::size_t at = window.size();
-            window.resize(at + block);
-            const std::span<double> room = std::span<double>(window).subspan(at);
+        while (window_start + held < end) {
+            if (window.size() < held + block) window.resize(held + block);
+            const std::span<double> room = std::span<double>(window).subspan(held, block);
             std::size_t got;
             if (given < n) {
                 got = std::min(next(room.first(std::min(block, n - given))), n - given);
@@ -163,17 +163,19 @@ decimated decimate_loop(const value_stream& next, std::size_t n, std::size_t len
                 head.insert(head.end(), room.begin(), room.begin() + static_cast<std::ptrdiff_t>(to_head));
                 given += got;
             } else {  // past the end: the loop's start again
-                const std::size_t past = window_start + at - n;
+                const std::size_t past = window_start + held - n;
                 got = std::min(block, head.size() - past);
                 std::copy_n(head.begin() + static_cast<std::ptrdiff_t>(past), got, room.begin());
             }
-            window.resize(at + got);
+            held += got;
         }
     };
     auto drop_before = [&](std::size_t first) {  // forgets the values before `first` once they are many
         const std::size_t behind = first - window_start;
-        if (behind < block || behind < window.size() / 2) return;
-        window.erase(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(behind));
+        if (behind < block || behind < held / 2) return;
+        std::copy(window.begin() + static_cast<std::ptrdiff_t>(behind),
+                  window.begin() + static_cast<std::ptrdiff_t>(held), window.begin());
+        held -= behind;
         window_start = first;
     };
 
