@@ -263,8 +263,10 @@ value_stream stream_of(std::span<const double> values) {
 
 std::vector<double> resample_stream(const value_stream& next, std::size_t n, std::size_t length) {
     // A long input first comes down, as it streams by, to a fast length of about eight times the
-    // target, and at least one that keeps the decimator's kernel within a few megabytes.
-    const std::size_t middle = fast_size_from(std::max({8 * length, std::size_t{4096}, n >> 18}));
+    // target, and at least one that keeps the decimator's kernel within the processor's cache
+    // (some 16384 inputs an output), where the work per input stays the same whatever the ratio.
+    const std::size_t middle =
+        fast_size_from(std::max({8 * length, std::size_t{4096}, std::min(n >> 14, std::size_t{1} << 20)}));
     if (n > middle) {
         const decimated shortened = decimate_loop(next, n, middle, length);
         return resample_through_spectrum(shortened.values, n, shortened.delay, length);
