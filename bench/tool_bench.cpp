@@ -190,7 +190,47 @@ void wfm_import_wav_to_32700(benchmark::State& state) {
 // sox's own rate change of the same file to the same 32700 samples: 600 s at 54.5 Hz.
 void wfm_sox_wav_to_32700(benchmark::State& state) {
     const auto& f = files();
-    time_process(state, {"sox", f.wav.string(), "-r", "54.5", (f.dir / "sox.wav").string()}, fs::file_size(f.wav));
+    time_process(state,
+                 {"sox", f.wav.string(), "-r", "54.5", "-b", "8", "-e", "unsigned", (f.dir / "sox.raw").string()},
+                 fs::file_size(f.wav));
+}
+
+// A long raw input, 256 MiB of 8-bit samples, made on first use: noise on a slow swing.
+constexpr std::uintmax_t long_raw_bytes = std::uintmax_t{1} << 28;
+const fs::path& long_raw() {
+    static const fs::path path = [] {
+        const fs::path made = files().dir / "long.raw";
+        std::ofstream out(made, std::ios::binary);
+        std::vector<char> block(1 << 20);
+        std::uint32_t noise = 1;
+        for (std::uintmax_t at = 0; at < long_raw_bytes; at += block.size()) {
+            for (std::size_t i = 0; i < block.size(); ++i) {
+                noise = noise * 1664525 + 1013904223;
+                block[i] = static_cast<char>(128 + 100 * std::sin(2 * std::numbers::pi * double(at + i) / 1e8) +
+                                             int(noise >> 28));
+            }
+            out.write(block.data(), std::streamsize(block.size()));
+        }
+        return made;
+    }();
+    return path;
+}
+
+// The long raw input down to a short loop, its time linear in the input whatever the length.
+void wfm_import_long_raw(benchmark::State& state) {
+    time_process(state,
+                 {PULSORA_WFM_PATH, "import", long_raw().string(), "--raw", "u8", "--length",
+                  std::to_string(state.range(0)), "-o", (files().dir / "raw.wfm").string()},
+                 long_raw_bytes);
+}
+
+// sox's rate change of the same samples to the same length, the input taken as one second.
+void wfm_sox_long_raw(benchmark::State& state) {
+    time_process(state,
+                 {"sox", "-t", "raw", "-r", std::to_string(long_raw_bytes), "-e", "unsigned", "-b", "8", "-c", "1",
+                  long_raw().string(), "-r", std::to_string(state.range(0)), "-t", "raw", "-e", "unsigned", "-b", "8",
+                  (files().dir / "sox.raw").string()},
+                 long_raw_bytes);
 }
 
 void wfm_info_1000_files(benchmark::State& state) {
@@ -294,5 +334,7 @@ BENCHMARK_CAPTURE(wfm_import_table, columns_10000_c9999, &bench_files::wide, opt
     ->UseRealTime();
 BENCHMARK(wfm_import_wav_to_32700)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(wfm_sox_wav_to_32700)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(wfm_import_long_raw)->Arg(100)->Arg(32700)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(wfm_sox_long_raw)->Arg(100)->Arg(32700)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(wfm_info_1000_files)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(wfm_check_1000_files)->Unit(benchmark::kMillisecond)->UseRealTime();

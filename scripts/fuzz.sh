@@ -10,11 +10,11 @@ extra_packages="clang libclang-rt-14-dev"
 native_readers="keysight_arb siglent_bin siglent_csv rigol_raf tek_tfw hantek_arb"
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPULSORA_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target wfm_reader_fuzz cut_buffer_reader_fuzz undo_reader_fuzz \
-  text_table_reader_fuzz formula_fuzz edit_chain_fuzz native_fuzz_seeds $(printf '%s_reader_fuzz ' $native_readers)
+  text_table_reader_fuzz formula_fuzz edit_chain_fuzz sound_file_reader_fuzz native_fuzz_seeds $(printf '%s_reader_fuzz ' $native_readers)
 # The targets work in a scratch directory of their own, so every path they get is absolute.
 top=$PWD
 build-fuzz/native_fuzz_seeds build-fuzz/corpus
-for target in wfm_reader cut_buffer_reader undo_reader text_table_reader formula edit_chain \
+for target in wfm_reader cut_buffer_reader undo_reader text_table_reader formula edit_chain sound_file_reader \
     $(printf '%s_reader ' $native_readers); do
   mkdir -p "build-fuzz/corpus/$target"
   # Committed seeds where a target has them; the native readers' come from native_fuzz_seeds.

@@ -1,7 +1,11 @@
 // pulsora-wfm import: the inputs it reads, how values become samples, and resampling.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <numbers>
 
 #include "tests/support/harness.h"
@@ -239,6 +243,11 @@ TEST(tool_import, a_frequency_picks_the_clock_and_the_length) {
          2,
          7813,
          "1 Hz: 7813 samples at Low (7812.5 Hz), reached 0.999936004 Hz, error -6.4e-05 Hz (-64.0 ppm)\n"},
+        // Three samples, not two, at which a sine would fall on its zeros.
+        {{"--freq", "600000"},
+         6,
+         3,
+         "600000 Hz: 3 samples at High (2 MHz), reached 666666.667 Hz, error +6.67e+04 Hz (+111111.1 ppm)\n"},
     };
     for (const frequency_case& c : cases) {
         SCOPED_TRACE(c.options[1]);
@@ -257,5 +266,123 @@ TEST(tool_import, a_frequency_picks_the_clock_and_the_length) {
         const auto levels = levels_of(wave);
         for (std::size_t j = 0; j < levels.size(); j += 97)
             EXPECT_NEAR(levels[j], 127 * std::sin(2 * std::numbers::pi * double(j) / double(c.length)), 1.0) << j;
+    }
+}
+
+namespace {
+
+// Runs sox with `args` in the current directory; false if it is not there or fails.
+bool sox(const std::string& args) { return std::system(("sox " + args + " 2>/dev/null").c_str()) == 0; }
+
+}  // namespace
+
+TEST(tool_import, whatever_libsndfile_opens_and_nothing_cut_short) {
+    scratch_directory dir;
+    if (!sox("-n -r 8000 -c 1 -b 16 tone.wav synth 0.1 sine 400"))
+        GTEST_SKIP() << "sox is not installed to make the sound files";
+    ASSERT_TRUE(sox("tone.wav -B big_endian.wav") && sox("tone.wav tone.voc") && sox("tone.wav tone.aiff") &&
+                sox("tone.wav tone.flac"));
+    auto bytes = read_file_bytes("tone.flac");
+    write_file_bytes("cut.flac", {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2)});
+    // 2^36 - 1 samples in the stream info's last 36 bits, in a file of a few hundred bytes.
+    bytes[21] |= 0x0f;
+    std::fill(bytes.begin() + 22, bytes.begin() + 26, 0xff);
+    write_file_bytes("claims.flac", bytes);
+    bytes = read_file_bytes("tone.wav");
+    write_file_bytes("cut.wav", {bytes.begin(), bytes.begin() + 1044});  // 500 of the 800 samples
+    write_file_bytes("noise.bin", {0x00, 0x01, 0xfe, 0xff, 0x00, 0x7f, 0x80});
+    const std::string claims_bytes = std::to_string(read_file_bytes("claims.flac").size());
+
+    struct sound_case {
+        std::string name, error;  // error empty: imports 800 samples
+        bool piped = false;
+    };
+    const sound_case cases[] = {
+        {"big_endian.wav", ""},
+        {"tone.voc", ""},
+        {"tone.aiff", ""},
+        {"tone.flac", "", true},
+        {"cut.flac", "import: cut.flac: cannot be decoded after sample "},
+        {"cut.wav", "import: cut.wav: cut short: its data chunk declares 800 samples, the file holds 500\n"},
+        {"cut.wav", "import: stdin: cut short: its data chunk declares 800 samples, the file holds 500\n", true},
+        {"claims.flac",
+         "import: claims.flac: its head claims 68719476735 samples, more than its " + claims_bytes +
+             " bytes can hold\n"},
+        {"noise.bin", "import: noise.bin: not a sound file libsndfile reads (Format not recognised.)\n"},
+    };
+    for (const sound_case& c : cases) {
+        SCOPED_TRACE(c.name + (c.piped ? " piped" : ""));
+        const auto file = read_file_bytes(c.name);
+        const tool_run run = c.piped ? run_tool({"import", "-", "--length", "100", "-o", "out.wfm"},
+                                                std::string(file.begin(), file.end()))
+                                     : run_tool({"import", c.name, "--length", "100", "-o", "out.wfm"});
+        if (c.error.empty()) {
+            ASSERT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(run.err, "");
+            EXPECT_EQ(imported("out.wfm").samples.size(), 100u);
+            std::filesystem::remove("out.wfm");
+        } else {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err.substr(0, c.error.size()), c.error);
+            EXPECT_FALSE(std::filesystem::exists("out.wfm"));
+        }
+    }
+}
+
+TEST(tool_import, resampling_keeps_exactly_the_harmonics_the_new_length_carries) {
+    // Loops of cosines, the exact band-limited result known: a harmonic below the new length's
+    // half stays, one at an even length's half becomes its cosine part at alternating signs (as
+    // scipy.signal.resample folds it), the ones above go, and with them most of the energy.
+    struct harmonic {
+        std::size_t k;
+        double amplitude, phase;
+    };
+    struct resampling_case {
+        std::size_t input_length, output_length;
+        std::vector<harmonic> harmonics;
+        std::string warning;
+    };
+    const resampling_case cases[] = {
+        {50, 10, {{3, 0.4, 0.2}, {5, 0.3, 0.7}, {12, 0.2, 0}}, ""},
+        {2000, 16, {{1, 0.5, 1}, {8, 0.3, -0.4}, {100, 0.1, 0}}, ""},
+        {64, 2, {{1, 0.9, 0}}, ""},
+        {300000, 32699, {{5, 0.3, 0}, {16000, 0.25, 1}, {16349, 0.2, 2}, {20000, 0.1, 0}, {33000, 0.1, 0}}, ""},
+        {1000003, 100, {{7, 0.5, 0.5}, {49, 0.3, 0}, {50, 0.1, 0}, {999, 0.05, 0}}, ""},
+        {6000, 30, {{20, 0.8, 0}, {3, 0.01, 0}},
+         "import: loops.f32: band-limiting to 30 samples removes 100% of the signal's energy about its mean\n"},
+    };
+    for (const resampling_case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.input_length) + " -> " + std::to_string(c.output_length));
+        scratch_directory dir;
+        auto loop = [&c](std::size_t i, std::size_t n, bool band_limited) {
+            double value = 0;
+            for (const harmonic& h : c.harmonics) {
+                const double angle = 2 * std::numbers::pi * double(h.k * i % n) / double(n) + h.phase;
+                if (!band_limited || 2 * h.k < n) value += h.amplitude * std::cos(angle);
+                else if (2 * h.k == n) value += h.amplitude * std::cos(h.phase) * (i % 2 ? -1 : 1);
+            }
+            return value;
+        };
+        std::vector<unsigned char> raw(4 * c.input_length);
+        for (std::size_t i = 0; i < c.input_length; ++i) {
+            const auto value = static_cast<float>(loop(i, c.input_length, false));
+            std::memcpy(raw.data() + 4 * i, &value, 4);
+        }
+        write_file_bytes("loops.f32", raw);
+        const tool_run run = run_tool({"import", "loops.f32", "--raw", "f32le", "--range", "-1:1", "--length",
+                                       std::to_string(c.output_length), "-o", "out.wfm"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, c.warning);
+        const auto levels = levels_of(imported("out.wfm"));
+        ASSERT_EQ(levels.size(), c.output_length);
+        std::size_t differing = 0;
+        for (std::size_t j = 0; j < levels.size(); ++j) {
+            // -1 to 1 onto the full range: level = 127.5 v - 0.5, halves up. Within a hundredth
+            // of a level of a step, rounding may go either way.
+            const double unrounded = 127.5 * loop(j, c.output_length, true);
+            EXPECT_NEAR(levels[j], std::floor(unrounded), 1) << j;
+            if (std::fabs(unrounded - std::round(unrounded)) > 0.01) differing += levels[j] != std::floor(unrounded);
+        }
+        EXPECT_EQ(differing, 0u) << "levels that differ from the exact result";
     }
 }

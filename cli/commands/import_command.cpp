@@ -1,5 +1,8 @@
 // import: a WFM file from a text table, a scope's CSV, a sound file or raw samples.
 #include <CLI/CLI.hpp>
+#include <Eigen/Core>
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -9,6 +12,7 @@
 #include "cli/inputs/input_file.h"
 #include "cli/inputs/raw_samples.h"
 #include "cli/inputs/sound_file.h"
+#include "cli/inputs/text_encoding.h"
 #include "cli/inputs/text_table.h"
 #include "cli/outputs/output_file.h"
 #include "cli/signal/loop_length.h"
@@ -30,14 +34,48 @@ struct import_options {
 };
 
 imported_values read_values(const import_options& options) {
-    // libsndfile streams a sound file from its path; anything else is read whole first.
-    if (options.raw.empty() && is_regular_input(options.input) && file_looks_like_sound(options.input))
-        return read_sound_file(options.input, options.channel);
-    const auto bytes = read_input(options.input);
+    // A regular file streams from its path as its values are used; a pipe is read whole first.
+    const bool regular = is_regular_input(options.input);
+    if (!options.raw.empty())
+        return regular ? read_raw_file(options.input, options.raw)
+                       : read_raw_samples(read_input(options.input), input_name(options.input), options.raw);
+    // libsndfile decides what is a sound file; what it cannot open is read as a table, unless
+    // it is no text, when libsndfile's reason is the one to give.
+    if (regular)
+        if (auto sound = read_sound_file(options.input, options.channel)) return std::move(*sound);
+    const auto bytes = std::make_shared<const std::vector<unsigned char>>(read_input(options.input));
     const std::string source = input_name(options.input);
-    if (!options.raw.empty()) return read_raw_samples(bytes, source, options.raw);
-    if (looks_like_sound(bytes)) return read_sound(bytes, source, options.channel);
-    return read_text_table(bytes, source, options.column);
+    if (!regular)
+        if (auto sound = read_sound(bytes, source, options.channel)) return std::move(*sound);
+    if (!could_be_text(*bytes)) throw bad_input(sound_refusal(source));
+    return read_text_table(*bytes, source, options.column);
+}
+
+// The sums over a loop's values that import needs, taken as they go by: the mean for
+// --remove-dc, and the energy of the swing about it, to say what band-limiting keeps.
+class value_sums {
+public:
+    explicit value_sums(std::size_t count) : part_(1 / static_cast<double>(count)) {}
+    void add(std::span<const double> values) {
+        if (!started_ && !values.empty()) first_ = values[0], started_ = true;
+        // In parts of the whole, which cannot overflow; the swing about the first value, which
+        // keeps the energy exact beside a large mean.
+        const Eigen::Map<const Eigen::ArrayXd> block(values.data(), static_cast<Eigen::Index>(values.size()));
+        mean_ += (block * part_).sum();
+        square_ += ((block - first_) * ((block - first_) * part_)).sum();
+    }
+    double mean() const { return mean_; }
+    double swing_energy() const { return square_ - (mean_ - first_) * (mean_ - first_); }
+
+private:
+    double part_, mean_ = 0, first_ = 0, square_ = 0;
+    bool started_ = false;
+};
+
+double swing_energy(std::span<const double> values) {
+    value_sums sums(values.size());
+    sums.add(values);
+    return sums.swing_energy();
 }
 
 void run_import(const import_options& options) {
@@ -46,7 +84,8 @@ void run_import(const import_options& options) {
     if (!options.column.empty() && options.column.find_first_not_of('0') == std::string::npos)
         throw usage_error("--column " + options.column + ": columns are numbered from 1");
     imported_values input = read_values(options);
-    if (input.values.empty()) throw bad_input(input.source + ": holds no values");
+    const std::size_t count = input.count();
+    if (count == 0) throw bad_input(input.source + ": holds no values");
 
     scaling_options scaling = options.scaling;
     // A file that says its values are levels or bytes comes back exactly.
@@ -56,25 +95,45 @@ void run_import(const import_options& options) {
     }
     if (input.exact_values) scaling.values = *input.exact_values;
     scaling.units_per_level = input.units_per_level;
-    auto& values = input.values;
+
+    // The values at their new length; a streamed input is read once, summed on the way.
+    const loop_plan plan = plan_loop(options.loop, count);
+    value_sums sums(count);
+    std::vector<double> values;
+    if (input.stream) {
+        values = resample_stream(
+            [&](std::span<double> block) {
+                const std::size_t got = input.stream(block);
+                sums.add(block.first(got));
+                return got;
+            },
+            count, plan.length);
+    } else {
+        sums.add(input.values);
+        values = resample_loop(input.values, plan.length);
+    }
+    value_locator locate = [&input](std::size_t i) { return input.locate(i); };
+    if (plan.length != count) {
+        locate = [&input](std::size_t i) { return input.source + ": resampled sample " + std::to_string(i); };
+        // A loop cut to fewer harmonics than it has can lose nearly all of its swing, which a fit
+        // would then stretch to full scale without a word: say how much went.
+        const double before = sums.swing_energy(), after = swing_energy(values);
+        if (plan.length < count && before > 0 && std::isfinite(before) && after < before / 2)
+            std::cerr << "import: " << input.source << ": band-limiting to " << plan.length
+                      << (plan.length == 1 ? " sample" : " samples") << " removes "
+                      << std::lround(100 * (1 - after / before)) << "% of the signal's energy about its mean\n";
+    }
+    // Shifts and sign flips commute with resampling, so they come after it, on fewer values.
     if (options.remove_dc || options.invert) {
+        double offset = 0;
         if (scaling.scale == scale_mode::exact && scaling.values == value_kind::byte) {
-            for (double& value : values) value -= 128;  // stored bytes as levels, which a sign flip keeps
+            offset = 128;  // stored bytes as levels, which a sign flip keeps
             scaling.values = value_kind::level;
         }
         // Fitting the span again would put back the offset just removed.
         if (options.remove_dc && scaling.scale == scale_mode::fit) scaling.scale = scale_mode::center;
-        double mean = 0;  // summed in parts of the whole, which cannot overflow
-        if (options.remove_dc)
-            for (const double value : values) mean += value / static_cast<double>(values.size());
+        const double mean = options.remove_dc ? sums.mean() : offset;
         for (double& value : values) value = (value - mean) * (options.invert ? -1 : 1);
-    }
-
-    const loop_plan plan = plan_loop(options.loop, values.size());
-    value_locator locate = [&input](std::size_t i) { return input.locate(i); };
-    if (plan.length != values.size()) {
-        values = resample_loop(values, plan.length);
-        locate = [&input](std::size_t i) { return input.source + ": resampled sample " + std::to_string(i); };
     }
     const wfm_waveform defaults = default_waveform();
     wfm_waveform wave;
@@ -99,9 +158,11 @@ void add_import_command(CLI::App& app) {
         "import",
         "Make a WFM file from a text table (CSV, TSV, whitespace, semicolons, the last three with decimal commas "
         "too; UTF-8 or UTF-16; one line of numbers without a header is a row of samples; the CSV files of Rigol, "
-        "Tektronix, Keysight, Siglent and LeCroy scopes are recognised), a sound file (WAV, AIFF, FLAC, Ogg) "
-        "or raw samples. Values are fitted onto the full 8-bit range unless --scale or --range says otherwise; a "
-        "table whose value column is headed level or byte, and a WAV that export wrote, come back exactly.");
+        "Tektronix, Keysight, Siglent and LeCroy scopes are recognised), any sound file libsndfile reads (WAV, AIFF, "
+        "FLAC, Ogg, VOC, MP3...) or raw samples; a sound file cut short or not decodable to its end is refused. "
+        "Values are fitted onto the full 8-bit range unless --scale or --range says otherwise; a table whose value "
+        "column is headed level or byte, and a WAV that export wrote, come back exactly. Resampling is band-limited; "
+        "import warns when that removes most of the signal's energy.");
     options->command = command;
     add_input_argument(*command, "IN", options->input, "Input file");
     add_output_option(*command, options->output, "WFM file to write");

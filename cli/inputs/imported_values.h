@@ -7,10 +7,15 @@
 #include <vector>
 
 #include "cli/signal/sample_scaling.h"
+#include "cli/signal/value_stream.h"
 
 struct imported_values {
     std::string source;  // the input's name in messages
     std::vector<double> values;
+    // Instead of `values`, for a sound or raw input read as it is used: `stream_count` values
+    // that `stream` gives block by block, at most once.
+    value_stream stream;
+    std::size_t stream_count = 0;
     std::vector<std::uint32_t> lines;  // a text's line of each value; empty for other inputs
     std::uint32_t column = 0;          // a text's value column, from 1; 0 when the values are one row's cells
     // Set when the file says what its values are: a column headed "level" or "byte", or a
@@ -25,6 +30,7 @@ struct imported_values {
     std::optional<value_kind> exact_values;
     double units_per_level = 1;
 
+    std::size_t count() const { return stream ? stream_count : values.size(); }
     // "capture.csv:17:2" for a text, "tone.wav: sample 17" for the rest.
     std::string locate(std::size_t index) const;
 };

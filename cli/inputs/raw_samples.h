@@ -41,11 +41,14 @@ std::vector<std::string> raw_format_spellings();
 // "u8 (stored bytes), s8 (levels), s16 or s16le (levels times 256), f32 or f32le (values)".
 std::string raw_formats_text();
 
-// The values as the format stores them (0..255, -128..127, -32768..32767, or the floats),
-// with `scale` set to what --scale exact takes them as. Throws a tool_error for an unknown
-// format, a size that is not whole samples, or a float that is not finite.
-imported_values read_raw_samples(std::span<const unsigned char> bytes, const std::string& source,
+// The values as the format stores them (0..255, -128..127, -32768..32767, or the floats), as a
+// stream over the bytes, which stay at their own width, with what --scale exact takes them as.
+// Throws a usage_error for an unknown format and a tool_error for a size that is not whole
+// samples; the stream throws one for a float that is not finite.
+imported_values read_raw_samples(std::vector<unsigned char> bytes, const std::string& source,
                                  const std::string& format);
+// The same straight from a regular file, read as the values are used.
+imported_values read_raw_file(const std::string& path, const std::string& format);
 
 // The samples in `format`; f32 writes `f32_values` instead, one a sample, which the caller
 // has made as its --values says.

@@ -3,9 +3,12 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <span>
 
 #include "cli/tool_error.h"
 #include "cli/wfm_header.h"
@@ -62,42 +65,71 @@ constexpr const char* own_mark = "pulsora-wfm clock %d reserved %d";
 
 }  // namespace
 
-bool looks_like_sound(std::span<const unsigned char> bytes) {
-    if (bytes.size() < 4) return false;
-    const std::string start(bytes.begin(), bytes.begin() + 4);
-    return start == "RIFF" || start == "RF64" || start == "FORM" || start == "fLaC" || start == "OggS" ||
-           start == ".snd" || start == "caff";
-}
-
 namespace {
 
-// The values of one channel of an opened sound file, and what an export put in its metadata.
-imported_values read_opened(SNDFILE* opened, const SF_INFO& info, const std::string& source, int channel) {
-    const sound_handle sound(opened);
-    if (!sound) throw bad_input(source + ": not a sound file libsndfile reads (" + sf_strerror(nullptr) + ")");
+// The most samples a byte of any format libsndfile reads can carry: a FLAC frame of 65535
+// samples of silence takes about ten bytes. A header that claims more is not to be believed.
+constexpr sf_count_t most_samples_per_byte = 1 << 16;
+
+std::uint32_t word_at(std::span<const unsigned char> bytes, std::size_t at, bool big_endian) {
+    std::uint32_t word = 0;
+    for (int i = 0; i < 4; ++i)
+        word |= std::uint32_t{bytes[at + static_cast<std::size_t>(i)]} << (8 * (big_endian ? 3 - i : i));
+    return word;
+}
+
+// The frames a WAV's data chunk declares, when its head is among `start` (the file's first
+// bytes) and its samples are of a fixed width: libsndfile shortens its own count quietly to the
+// bytes that are there.
+std::optional<sf_count_t> declared_wav_frames(std::span<const unsigned char> start, const SF_INFO& info) {
+    const int type = info.format & SF_FORMAT_TYPEMASK;
+    if (start.size() < 12 || (type != SF_FORMAT_WAV && type != SF_FORMAT_WAVEX)) return std::nullopt;
+    const std::string kind(start.begin(), start.begin() + 4);
+    if ((kind != "RIFF" && kind != "RIFX") || std::string(start.begin() + 8, start.begin() + 12) != "WAVE")
+        return std::nullopt;
+    int width = 0;
+    switch (info.format & SF_FORMAT_SUBMASK) {
+        case SF_FORMAT_PCM_S8: case SF_FORMAT_PCM_U8: case SF_FORMAT_ULAW: case SF_FORMAT_ALAW: width = 1; break;
+        case SF_FORMAT_PCM_16: width = 2; break;
+        case SF_FORMAT_PCM_24: width = 3; break;
+        case SF_FORMAT_PCM_32: case SF_FORMAT_FLOAT: width = 4; break;
+        case SF_FORMAT_DOUBLE: width = 8; break;
+        default: return std::nullopt;
+    }
+    for (std::size_t at = 12; at + 8 <= start.size();) {
+        const std::uint32_t size = word_at(start, at + 4, kind == "RIFX");
+        if (std::string(start.begin() + static_cast<std::ptrdiff_t>(at),
+                        start.begin() + static_cast<std::ptrdiff_t>(at + 4)) == "data") {
+            // Writers that stream put 0 or all ones there and never come back to it.
+            if (size == 0 || size == 0xffffffff) return std::nullopt;
+            return static_cast<sf_count_t>(size / static_cast<std::uint32_t>(width * info.channels));
+        }
+        at += 8 + std::size_t{size} + (size & 1);
+    }
+    return std::nullopt;
+}
+
+// One channel of an opened sound file as a stream, and what an export put in its metadata.
+// `start` is the file's first bytes, `file_bytes` its size, for checking what the head claims.
+imported_values read_opened(sound_handle sound, const SF_INFO& info, const std::string& source, int channel,
+                            std::span<const unsigned char> start, std::uintmax_t file_bytes) {
     if (info.frames <= 0) throw bad_input(source + ": holds no samples");
     if (channel < 1 || channel > info.channels)
         throw bad_input(source + ": has " + std::to_string(info.channels) + " channel" +
                         (info.channels == 1 ? "" : "s") + ", so --channel " + std::to_string(channel) +
                         " is none of them");
+    if (static_cast<std::uintmax_t>(info.frames / most_samples_per_byte) >= file_bytes)
+        throw bad_input(source + ": its head claims " + std::to_string(info.frames) + " samples, more than its " +
+                        std::to_string(file_bytes) + " bytes can hold");
+    if (const auto declared = declared_wav_frames(start, info); declared && *declared > info.frames)
+        throw bad_input(source + ": cut short: its data chunk declares " + std::to_string(*declared) +
+                        " samples, the file holds " + std::to_string(info.frames));
 
     imported_values result;
     result.source = source;
     result.sample_rate = info.samplerate;
-    // Reserved, then filled once: the pages of a long file are touched only by its values.
-    result.values.reserve(static_cast<std::size_t>(info.frames));
-    constexpr sf_count_t block = 1 << 14;
-    std::vector<double> frames(static_cast<std::size_t>(info.channels * block));
-    std::vector<double> channel_values(static_cast<std::size_t>(block));
-    for (sf_count_t got; (got = sf_readf_double(sound.get(), frames.data(), block)) > 0;) {
-        for (sf_count_t f = 0; f < got; ++f)
-            channel_values[static_cast<std::size_t>(f)] =
-                frames[static_cast<std::size_t>(f * info.channels + channel - 1)];
-        result.values.insert(result.values.end(), channel_values.begin(), channel_values.begin() + got);
-    }
-    if (result.values.empty()) throw bad_input(source + ": holds no samples");
-
     int clock = 0, reserved = 0;
+    bool own_bytes = false;
     const char* comment = sf_get_string(sound.get(), SF_STR_COMMENT);
     if (comment && std::sscanf(comment, own_mark, &clock, &reserved) == 2) {
         result.clock_code = clock;
@@ -105,37 +137,71 @@ imported_values read_opened(SNDFILE* opened, const SF_INFO& info, const std::str
         const char* title = sf_get_string(sound.get(), SF_STR_TITLE);
         result.header = title ? title : "";
         if ((info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_U8) {
-            // 8-bit samples read as (byte - 128) / 128: exact in a double.
-            for (double& value : result.values) value = value * 128 + 128;
+            own_bytes = true;
             result.own_values = value_kind::byte;
         }
     }
+
+    result.stream_count = static_cast<std::size_t>(info.frames);
+    result.stream = [sound = std::shared_ptr<SNDFILE>(std::move(sound)), source, channels = info.channels,
+                     declared = info.frames, channel, own_bytes, frames = std::vector<double>(),
+                     given = sf_count_t{0}](std::span<double> block) mutable {
+        const auto wanted = static_cast<sf_count_t>(block.size());
+        // A mono file is read straight into the block; else all channels, and one picked out.
+        if (channels > 1) frames.resize(block.size() * static_cast<std::size_t>(channels));
+        double* target = channels > 1 ? frames.data() : block.data();
+        const sf_count_t got = wanted > 0 ? sf_readf_double(sound.get(), target, wanted) : 0;
+        if (channels > 1)
+            for (sf_count_t f = 0; f < got; ++f)
+                block[static_cast<std::size_t>(f)] = frames[static_cast<std::size_t>(f * channels + channel - 1)];
+        // 8-bit samples read as (byte - 128) / 128: exact in a double.
+        if (own_bytes)
+            for (double& value : block.first(static_cast<std::size_t>(got))) value = value * 128 + 128;
+        given += got;
+        // A decoder that stops early, or quietly at fewer frames than the head declares, leaves a
+        // loop of the wrong period: where it stopped is an error.
+        if (got < wanted && sf_error(sound.get()) != SF_ERR_NO_ERROR)
+            throw bad_input(source + ": cannot be decoded after sample " + std::to_string(given) + " of " +
+                            std::to_string(declared) + " (" + sf_strerror(sound.get()) + ")");
+        if (got == 0 && given < declared)
+            throw bad_input(source + ": ends after sample " + std::to_string(given) + " of the " +
+                            std::to_string(declared) + " its head declares");
+        return static_cast<std::size_t>(got);
+    };
     return result;
 }
 
 }  // namespace
 
-bool file_looks_like_sound(const std::string& path) {
-    unsigned char start[4] = {};
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    const std::size_t got = std::fread(start, 1, sizeof start, file);
-    std::fclose(file);
-    return looks_like_sound({start, got});
-}
-
-imported_values read_sound(std::span<const unsigned char> bytes, const std::string& source, int channel) {
-    memory_file file{bytes};
+std::optional<imported_values> read_sound(std::shared_ptr<const std::vector<unsigned char>> bytes,
+                                          const std::string& source, int channel) {
+    // The bytes and libsndfile's view of them live as long as the stream that reads them.
+    auto file = std::make_shared<memory_file>(memory_file{*bytes});
     SF_VIRTUAL_IO io = memory_io();
     SF_INFO info{};
-    SNDFILE* sound = sf_open_virtual(&io, SFM_READ, &info, &file);
-    return read_opened(sound, info, source, channel);
+    sound_handle sound(sf_open_virtual(&io, SFM_READ, &info, file.get()));
+    if (!sound) return std::nullopt;
+    imported_values result = read_opened(std::move(sound), info, source, channel, *bytes, bytes->size());
+    result.stream = [bytes, file, read = std::move(result.stream)](std::span<double> block) { return read(block); };
+    return result;
 }
 
-imported_values read_sound_file(const std::string& path, int channel) {
+std::optional<imported_values> read_sound_file(const std::string& path, int channel) {
     SF_INFO info{};
-    SNDFILE* sound = sf_open(path.c_str(), SFM_READ, &info);
-    return read_opened(sound, info, path, channel);
+    sound_handle sound(sf_open(path.c_str(), SFM_READ, &info));
+    if (!sound) return std::nullopt;
+    std::vector<unsigned char> start(1 << 16);
+    std::uintmax_t file_bytes = 0;
+    if (const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose); file) {
+        start.resize(std::fread(start.data(), 1, start.size(), file.get()));
+        std::fseek(file.get(), 0, SEEK_END);
+        file_bytes = static_cast<std::uintmax_t>(std::max(0L, std::ftell(file.get())));
+    }
+    return read_opened(std::move(sound), info, path, channel, start, file_bytes);
+}
+
+std::string sound_refusal(const std::string& source) {
+    return source + ": not a sound file libsndfile reads (" + sf_strerror(nullptr) + ")";
 }
 
 std::vector<unsigned char> encode_wav(const wfm_waveform& wave, const std::string& source) {

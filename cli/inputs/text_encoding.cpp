@@ -63,3 +63,20 @@ std::string_view text_as_utf8(std::span<const unsigned char> bytes, const std::s
     }
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
+
+bool could_be_text(std::span<const unsigned char> bytes) {
+    const auto start = bytes.first(std::min<std::size_t>(bytes.size(), 4096));
+    if (start.size() >= 2 && ((start[0] == 0xFF && start[1] == 0xFE) || (start[0] == 0xFE && start[1] == 0xFF)))
+        return true;
+    // Without a mark: the zero bytes all on one side of each pair, printable text on the other.
+    const std::size_t pairs = std::min<std::size_t>(start.size() / 2, 32);
+    const auto utf16_with_zeros_at = [&](std::size_t side) {
+        for (std::size_t i = 0; i < pairs; ++i) {
+            const unsigned char zero = start[2 * i + side], text = start[2 * i + 1 - side];
+            if (zero != 0 || text == 0 || (text < 0x20 && text != '\t' && text != '\n' && text != '\r')) return false;
+        }
+        return pairs > 0;
+    };
+    if (utf16_with_zeros_at(0) || utf16_with_zeros_at(1)) return true;
+    return std::find(start.begin(), start.end(), 0) == start.end();
+}

@@ -10,3 +10,8 @@
 // `source` for text that looks like UTF-16 without a byte-order mark, which cannot be told
 // little- from big-endian.
 std::string_view text_as_utf8(std::span<const unsigned char> bytes, const std::string& source, std::string& decoded);
+
+// Whether the bytes can be a table's text at all: no zero byte among the first 4 KiB, unless
+// they begin as UTF-16 does (a byte-order mark, or text whose every other byte is zero), which
+// text_as_utf8 decodes or names.
+bool could_be_text(std::span<const unsigned char> bytes);

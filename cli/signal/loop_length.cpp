@@ -22,7 +22,8 @@ void add_loop_length_options(CLI::App& command, loop_length_options& options, lo
         ->option_text("N");
     command
         .add_option("--freq", options.frequency,
-                    std::string("Pick a clock range and length whose loop frequency comes closest to HZ") +
+                    std::string("Pick a clock range and length (3 samples or more) whose loop frequency comes "
+                                "closest to HZ") +
                         (resampled ? ", and resample to it" : ""))
         ->excludes("--length")
         ->check(finite_above(0, HUGE_VAL))
@@ -39,6 +40,8 @@ std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
 }
+
+constexpr int shortest_loop = 3;
 
 }  // namespace
 
@@ -69,14 +72,15 @@ clock_choice choose_clock(double frequency, const std::string& clock) {
     // In the table's order, which a tie prefers.
     for (const auto& [code, name, rate, label] : clock_ranges) {
         if (!any && code != only) continue;
-        // A loop of two samples is the fastest that still swings.
-        const double low = rate / wfm_max_length, high = rate / 2;
+        // A loop of three samples is the shortest that carries its fundamental whatever the
+        // phase: at two, a sine falls on its zeros and becomes a flat line.
+        const double low = rate / wfm_max_length, high = rate / shortest_loop;
         lowest = lowest == 0 ? low : std::min(lowest, low);
         highest = std::max(highest, high);
         if (!(frequency >= low && frequency <= high)) continue;
         const double ideal = rate / frequency;
         for (const double candidate : {std::floor(ideal), std::ceil(ideal)}) {
-            const auto length = static_cast<std::size_t>(std::clamp(candidate, 2.0, double(wfm_max_length)));
+            const auto length = static_cast<std::size_t>(std::clamp(candidate, double(shortest_loop), double(wfm_max_length)));
             const clock_choice choice{code, length, rate / static_cast<double>(length)};
             if (!best || std::fabs(choice.frequency - frequency) < std::fabs(best->frequency - frequency))
                 best = choice;

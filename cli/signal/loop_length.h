@@ -36,7 +36,8 @@ int clock_code_named(const std::string& name);
 std::optional<int> clock_code_of_rate(double rate);
 
 // A clock range and length whose loop frequency rate / length comes closest to `frequency`
-// (lengths 2 to 32700). `clock` is "auto" (or empty) to try every range, or a range name.
+// (lengths 3 to 32700, which keep a fundamental of any phase). `clock` is "auto" (or empty) to
+// try every range, or a range name.
 // Throws a tool_error when no allowed range can play that frequency.
 struct clock_choice {
     int clock_code;

@@ -1,5 +1,6 @@
 #include "cli/signal/loop_resampling.h"
 
+#include <Eigen/Core>
 #include <kissfft/kiss_fft.h>
 
 #include <algorithm>
@@ -8,11 +9,14 @@
 #include <memory>
 #include <numbers>
 #include <numeric>
+#include <string>
+
+#include "cli/tool_error.h"
 
 // The harmonics of a loop come from kissfft. Lengths with a large prime factor, which kissfft
 // would take in quadratic time, go through the chirp form of the transform on a length it is
-// fast at; a very long input is first cut down by a windowed-sinc decimator, so that the
-// transform never sees millions of points.
+// fast at; a long input is first cut down by a windowed-sinc decimator as it streams in, so that
+// the transform never sees millions of points.
 
 namespace {
 
@@ -81,74 +85,203 @@ double bessel_i0(double x) {
     return sum;
 }
 
-// The loop low-passed and sampled at `length` points, `length` well below its own length,
-// keeping the harmonics up to `kept` / 2 untouched: a Kaiser-windowed sinc whose cut-off is
-// the new length's half and whose transition band reaches from `kept` / 2 to where an alias
-// would fall back below it.
-std::vector<double> decimate_loop(std::span<const double> loop, std::size_t length, std::size_t kept) {
-    const std::size_t n = loop.size();
+// The sum of weights[t] * x[t], by Eigen's vectorised dot product.
+double weighted_sum(std::span<const double> weights, const double* x) {
+    const auto size = static_cast<Eigen::Index>(weights.size());
+    return Eigen::Map<const Eigen::VectorXd>(weights.data(), size).dot(Eigen::Map<const Eigen::VectorXd>(x, size));
+}
+
+// A Kaiser-windowed sinc: at `u` input samples from an output, the weight of an input.
+struct sinc_kernel {
+    double cutoff;      // cycles per input sample
+    double half_width;  // input samples either side that carry weight
+    double beta, window_scale;
+
+    double operator()(double u) const {
+        if (std::fabs(u) >= half_width) return 0;
+        const double x = 2 * cutoff * u;
+        const double sinc = x == 0 ? 1 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
+        const double r = u / half_width;
+        return sinc * bessel_i0(beta * std::sqrt(1 - r * r)) * window_scale;
+    }
+};
+
+// The loop of `n` values that `next` gives, low-passed and sampled at `length` points, `length`
+// well below `n`, keeping the harmonics up to `kept` / 2 untouched: the kernel's cut-off is the
+// new length's half and its transition band reaches from `kept` / 2 to where an alias would fall
+// back below it. The values stream through a window of the kernel's width, so that memory
+// follows the kernel and not the input, and the work per input value does not grow with n.
+//
+// Output j is centred `reach` input samples after j * n / length, so that the first outputs need
+// no values from the loop's end; the last ones go on into the loop's start, kept aside as it
+// went by. The caller takes the delay, `reach` input samples, out in the spectrum.
+struct decimated {
+    std::vector<double> values;
+    long long delay;  // input samples by which every output is late
+};
+
+decimated decimate_loop(const value_stream& next, std::size_t n, std::size_t length, std::size_t kept) {
     const double step = static_cast<double>(n) / static_cast<double>(length);  // input samples per output
-    const double cutoff = 0.5 / step;                                          // cycles per input sample
     const double transition = static_cast<double>(length - kept) / static_cast<double>(n);
     constexpr double attenuation = 100;  // dB
     const double beta = 0.1102 * (attenuation - 8.7);
-    const double half_width = (attenuation - 7.95) / (2.285 * 2 * std::numbers::pi * transition) / 2;
+    const sinc_kernel kernel{0.5 / step, (attenuation - 7.95) / (2.285 * 2 * std::numbers::pi * transition) / 2, beta,
+                             1 / bessel_i0(beta)};
+    const auto reach = static_cast<std::size_t>(std::ceil(kernel.half_width));
+    const std::size_t taps = 2 * reach + 2;
 
-    // The kernel in a table of phases: for each of `phases` fractions of an input sample at
-    // which an output can fall, the weights of the taps around it, scaled to a sum of one so
-    // that a constant stays exactly that constant. Taking the nearest phase moves an output by
-    // at most 1/512 of an input sample, far below what the band kept can show.
-    constexpr int phases = 256;
-    const auto reach = static_cast<long long>(std::ceil(half_width));
-    const auto taps = static_cast<std::size_t>(2 * reach + 2);
-    std::vector<double> table(taps * (phases + 1));
-    const double window_scale = 1 / bessel_i0(beta);
-    for (int p = 0; p <= phases; ++p) {
-        double* weights = &table[taps * static_cast<std::size_t>(p)];
-        double sum = 0;
+    // The kernel sampled `per_input` times per input sample, fine enough that interpolating
+    // linearly between neighbouring entries is exact to about 1e-6 of an output: the sinc's
+    // period of 2 * step input samples spans at least a thousand entries. Row s holds the taps
+    // of the outputs that sit s / per_input of an input sample before one, each tap t the weight
+    // at t - reach - 1 + s / per_input samples; with a row's sum, by which every output's
+    // weights are scaled to a sum of one, so that a constant stays exactly that constant.
+    const auto per_input = static_cast<std::size_t>(std::ceil(512 / step));
+    std::vector<std::vector<double>> rows(per_input + 1, std::vector<double>(taps));
+    std::vector<double> row_sums(per_input + 1);
+    for (std::size_t r = 0; r <= per_input; ++r)
         for (std::size_t t = 0; t < taps; ++t) {
-            const double u = static_cast<double>(p) / phases + static_cast<double>(reach) - static_cast<double>(t);
-            const double x = 2 * cutoff * u;
-            const double sinc = x == 0 ? 1 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
-            const double r = std::min(1.0, std::fabs(u) / half_width);
-            weights[t] = sinc * bessel_i0(beta * std::sqrt(1 - r * r)) * window_scale;
-            sum += weights[t];
+            rows[r][t] = kernel(static_cast<double>(t) - static_cast<double>(reach) - 1 +
+                                static_cast<double>(r) / static_cast<double>(per_input));
+            row_sums[r] += rows[r][t];
         }
-        for (std::size_t t = 0; t < taps; ++t) weights[t] /= sum;
-    }
 
-    const auto size = static_cast<long long>(n);
-    std::vector<double> out(length);
-    for (std::size_t j = 0; j < length; ++j) {
-        const double centre = static_cast<double>(j) * step;
-        const auto base = static_cast<long long>(std::floor(centre));
-        const auto phase = static_cast<std::size_t>(std::lround((centre - static_cast<double>(base)) * phases));
-        const double* weights = &table[taps * phase];
-        const long long first = base - reach;
-        if (first >= 0 && first + static_cast<long long>(taps) <= size) {
-            // Four sums side by side keep the multiplier busy.
-            const double* x = loop.data() + first;
-            double sums[4] = {0, 0, 0, 0};
-            std::size_t t = 0;
-            for (; t + 4 <= taps; t += 4)
-                for (int k = 0; k < 4; ++k) sums[k] += weights[t + k] * x[t + k];
-            for (; t < taps; ++t) sums[0] += weights[t] * x[t];
-            out[j] = (sums[0] + sums[1]) + (sums[2] + sums[3]);
-        } else {
-            double sum = 0;  // near the ends the loop goes on at the other end
-            for (std::size_t t = 0; t < taps; ++t)
-                sum += weights[t] *
-                       loop[static_cast<std::size_t>((((first + static_cast<long long>(t)) % size) + size) % size)];
-            out[j] = sum;
+    // The `held` values from index `window_start` on, in a buffer that only grows, so that no
+    // block is cleared before it is filled; the loop's first `taps` values, kept for its end.
+    std::vector<double> window, head;
+    std::size_t window_start = 0, held = 0, given = 0;
+    constexpr std::size_t block = 1 << 16;
+    auto fill_to = [&](std::size_t end) {  // until the window reaches index `end`
+        while (window_start + held < end) {
+            if (window.size() < held + block) window.resize(held + block);
+            const std::span<double> room = std::span<double>(window).subspan(held, block);
+            std::size_t got;
+            if (given < n) {
+                got = std::min(next(room.first(std::min(block, n - given))), n - given);
+                if (got == 0) throw bad_input("the input ended before its " + std::to_string(n) + " values");
+                const std::size_t to_head = std::min(got, taps - std::min(taps, head.size()));
+                head.insert(head.end(), room.begin(), room.begin() + static_cast<std::ptrdiff_t>(to_head));
+                given += got;
+            } else {  // past the end: the loop's start again
+                const std::size_t past = window_start + held - n;
+                got = std::min(block, head.size() - past);
+                std::copy_n(head.begin() + static_cast<std::ptrdiff_t>(past), got, room.begin());
+            }
+            held += got;
         }
+    };
+    auto drop_before = [&](std::size_t first) {  // forgets the values before `first` once they are many
+        const std::size_t behind = first - window_start;
+        if (behind < block || behind < held / 2) return;
+        std::copy(window.begin() + static_cast<std::ptrdiff_t>(behind),
+                  window.begin() + static_cast<std::ptrdiff_t>(held), window.begin());
+        held -= behind;
+        window_start = first;
+    };
+
+    std::vector<double> out(length);
+    // The output's place j * n / length, kept exactly as a whole input and a remainder.
+    std::size_t first = 0, remainder = 0;
+    for (std::size_t j = 0; j < length; ++j) {
+        if (j > 0) {
+            first += n / length;
+            remainder += n % length;
+            if (remainder >= length) remainder -= length, ++first;
+        }
+        const double fraction = static_cast<double>(remainder) / static_cast<double>(length);
+        fill_to(first + taps);
+        drop_before(first);
+        // Input first + t lies t - reach - fraction samples from the output: between the rows
+        // `upper` and `upper` - 1, `between` of the way to the second.
+        const double position = fraction * static_cast<double>(per_input);
+        const std::size_t upper = per_input - static_cast<std::size_t>(position);
+        const double between = position - std::floor(position);
+        out[j] = (1 - between) * weighted_sum(rows[upper], window.data() + (first - window_start)) +
+                 between * weighted_sum(rows[upper - 1], window.data() + (first - window_start));
+        out[j] /= (1 - between) * row_sums[upper] + between * row_sums[upper - 1];
     }
+    return {std::move(out), static_cast<long long>(reach)};
+}
+
+
+// The loop of `loop.size()` values, `delay` input samples late out of `input_length`, at
+// `length` points through its spectrum.
+std::vector<double> resample_through_spectrum(std::span<const double> loop, std::size_t input_length, long long delay,
+                                              std::size_t length) {
+    const std::size_t n = loop.size();
+    // The mean is handled apart, in double precision; the transform carries the rest.
+    const double mean = std::accumulate(loop.begin(), loop.end(), 0.0) / static_cast<double>(n);
+    // The transform works in single precision on the swing about the mean, brought to +-1.
+    double swing = 0;
+    for (const double value : loop) swing = std::max(swing, std::fabs(value - mean));
+    const double unit = swing > 0 ? swing : 1;
+    std::vector<complex> spectrum(n);
+    for (std::size_t i = 0; i < n; ++i) spectrum[i] = static_cast<float>((loop[i] - mean) / unit);
+    transform(spectrum, false);
+    // Harmonic k of a loop `delay` samples late turned back by k * delay / input_length of a turn,
+    // the product taken modulo the length so that the angle stays exact.
+    auto on_time = [&](std::size_t k, bool negative) {
+        const auto turns = static_cast<double>(k * static_cast<std::size_t>(delay) % input_length) /
+                           static_cast<double>(input_length);
+        const complex value = spectrum[negative ? n - k : k];
+        if (delay == 0) return value;
+        return value * std::polar(1.0f, static_cast<float>((negative ? 2 : -2) * std::numbers::pi * turns));
+    };
+
+    // Harmonic k sits at k and at n - k. Both lengths carry it below their half. At an even
+    // length's half, +k and -k are one cosine: going down, both come in as its real part, as
+    // scipy.signal.resample folds them; going up, an even input's half is shared equally.
+    std::vector<complex> kept(length);
+    const std::size_t common = std::min(n, length);
+    const std::size_t highest = (common - 1) / 2;
+    for (std::size_t k = 1; k <= highest; ++k) {
+        kept[k] = on_time(k, false);
+        kept[length - k] = on_time(k, true);
+    }
+    if (length % 2 == 0 && length < n) kept[length / 2] = 2 * on_time(length / 2, false).real();
+    if (n % 2 == 0 && n < length) {
+        kept[n / 2] += spectrum[n / 2] * 0.5f;
+        kept[length - n / 2] += spectrum[n / 2] * 0.5f;
+    }
+    transform(kept, true);
+    std::vector<double> out(length);
+    const double scale = unit / static_cast<double>(n);
+    for (std::size_t i = 0; i < length; ++i) out[i] = mean + kept[i].real() * scale;
     return out;
 }
 
 }  // namespace
 
+value_stream stream_of(std::span<const double> values) {
+    return [values, given = std::size_t{0}](std::span<double> block) mutable {
+        const std::size_t count = std::min(block.size(), values.size() - given);
+        std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(given), count, block.begin());
+        given += count;
+        return count;
+    };
+}
+
+std::vector<double> resample_stream(const value_stream& next, std::size_t n, std::size_t length) {
+    // A long input first comes down, as it streams by, to a fast length of about eight times the
+    // target, and at least one that keeps the decimator's kernel within the processor's cache
+    // (some 16384 inputs an output), where the work per input stays the same whatever the ratio.
+    const std::size_t middle =
+        fast_size_from(std::max({8 * length, std::size_t{4096}, std::min(n >> 14, std::size_t{1} << 20)}));
+    if (n > middle) {
+        const decimated shortened = decimate_loop(next, n, middle, length);
+        return resample_through_spectrum(shortened.values, n, shortened.delay, length);
+    }
+    std::vector<double> loop(n);
+    for (std::size_t at = 0; at < n;) {
+        const std::size_t got = next(std::span<double>(loop).subspan(at));
+        if (got == 0) throw bad_input("the input ended before its " + std::to_string(n) + " values");
+        at += got;
+    }
+    if (n == length) return loop;
+    return resample_through_spectrum(loop, n, 0, length);
+}
+
 std::vector<double> resample_loop(std::span<const double> loop, std::size_t length) {
-    if (loop.size() == length) return {loop.begin(), loop.end()};
     // Values far from 1 in size come near it first, so that no sum below overflows or
     // underflows; the result may then overflow to infinity, which its users refuse.
     double peak = 0;
@@ -160,39 +293,5 @@ std::vector<double> resample_loop(std::span<const double> loop, std::size_t leng
         for (double& value : out) value *= peak;
         return out;
     }
-    // A long input first comes down to a fast length of about eight times the target.
-    std::vector<double> shortened;
-    if (const std::size_t middle = fast_size_from(8 * length); loop.size() > middle) {
-        shortened = decimate_loop(loop, middle, length);
-        loop = shortened;
-    }
-    const std::size_t n = loop.size();
-    // The mean is handled apart, in double precision; the transform carries the rest.
-    const double mean = std::accumulate(loop.begin(), loop.end(), 0.0) / static_cast<double>(n);
-    // The transform works in single precision on the swing about the mean, brought to +-1.
-    double swing = 0;
-    for (const double value : loop) swing = std::max(swing, std::fabs(value - mean));
-    const double unit = swing > 0 ? swing : 1;
-    std::vector<complex> spectrum(n);
-    for (std::size_t i = 0; i < n; ++i) spectrum[i] = static_cast<float>((loop[i] - mean) / unit);
-    transform(spectrum, false);
-
-    // Harmonic k sits at k and at n - k. Both lengths must carry it below their half; an even
-    // input's half-length harmonic is a cosine shared equally between +k and -k.
-    std::vector<complex> kept(length);
-    const std::size_t common = std::min(n, length);
-    const std::size_t highest = (common - 1) / 2;
-    for (std::size_t k = 1; k <= highest; ++k) {
-        kept[k] = spectrum[k];
-        kept[length - k] = spectrum[n - k];
-    }
-    if (n % 2 == 0 && n < length) {
-        kept[n / 2] += spectrum[n / 2] * 0.5f;
-        kept[length - n / 2] += spectrum[n / 2] * 0.5f;
-    }
-    transform(kept, true);
-    std::vector<double> out(length);
-    const double scale = unit / static_cast<double>(n);
-    for (std::size_t i = 0; i < length; ++i) out[i] = mean + kept[i].real() * scale;
-    return out;
+    return resample_stream(stream_of(loop), loop.size(), length);
 }

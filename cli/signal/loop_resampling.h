@@ -6,5 +6,10 @@
 #include <span>
 #include <vector>
 
+#include "cli/signal/value_stream.h"
+
 // One loop of `length` samples (at least 1) from the loop `loop` (at least 1 sample).
 std::vector<double> resample_loop(std::span<const double> loop, std::size_t length);
+// The same for a loop of `n` values that `next` gives block by block, never held whole when it
+// is much longer than `length`: time and memory grow with n, whatever the ratio.
+std::vector<double> resample_stream(const value_stream& next, std::size_t n, std::size_t length);
