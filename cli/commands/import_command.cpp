@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "cli/commands/commands.h"
+#include "cli/commands/profile_conversion.h"
 #include "cli/file_options.h"
 #include "cli/inputs/input_file.h"
 #include "cli/inputs/raw_samples.h"
@@ -20,6 +21,7 @@ namespace {
 
 struct import_options {
     std::string input, output, column, raw;
+    std::string profile;  // --profile: the instrument whose headerless file it is
     std::optional<std::string> header;
     int channel = 1;
     scaling_options scaling;
@@ -35,6 +37,7 @@ imported_values read_values(const import_options& options) {
     const auto bytes = read_input(options.input);
     const std::string source = input_name(options.input);
     if (!options.raw.empty()) return read_raw_samples(bytes, source, options.raw);
+    if (auto native = native_input(bytes, source, options.profile)) return std::move(*native);
     if (looks_like_sound(bytes)) return read_sound(bytes, source, options.channel);
     return read_text_table(bytes, source, options.column);
 }
@@ -111,5 +114,8 @@ void add_import_command(CLI::App& app) {
     command->add_flag("--remove-dc", options->remove_dc,
                       "Subtract the mean first (fit then keeps zero as center does)");
     command->add_flag("--invert", options->invert, "Turn the waveform upside down");
+    command->add_option("--profile", options->profile, "The instrument profile of a headerless native file (.bin, .RAF)")
+        ->excludes("--raw")
+        ->option_text("NAME");
     command->callback([options] { run_import(*options); });
 }
