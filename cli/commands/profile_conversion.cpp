@@ -100,8 +100,8 @@ std::optional<imported_values> native_input(std::span<const unsigned char> bytes
         input.clock_code = pick.clock_code;
         const clock_range range = clock_range_of(pick.clock_code);
         if (!pick.exact)
-            std::cerr << "import: " << source << ": no WFM clock plays " << number_text(*loop.sample_rate)
-                      << " Sa/s exactly: " << range.name << " (" << hertz_text(range.rate) << ") plays the loop at "
+            std::cerr << "import: " << source << ": no WFM clock plays its " << hertz_text(*loop.sample_rate)
+                      << " sample rate exactly: " << range.name << " (" << hertz_text(range.rate) << ") plays the loop at "
                       << hertz_text(range.rate / static_cast<double>(loop.levels.size())) << '\n';
     }
     return input;
