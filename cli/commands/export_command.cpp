@@ -130,6 +130,8 @@ void add_export_command(CLI::App& app) {
                      "With --values volts: the output's peak-to-peak voltage over the 255 steps, up to 1000")
         ->check(finite_above(0, max_vpp))
         ->option_text("V");
-    add_profile_options(*command, options->profile, true, {"--format", "--values", "--vpp"});
+    add_profile_options(*command, options->profile, true, {"--format", "--values", "--vpp"},
+                        "With --profile, the instrument's own file instead, OUT's extension choosing among its files (profiles "
+                        "lists them and which facts are unverified).");
     command->callback([options] { run_export(*options); });
 }

@@ -114,8 +114,6 @@ void add_import_command(CLI::App& app) {
     command->add_flag("--remove-dc", options->remove_dc,
                       "Subtract the mean first (fit then keeps zero as center does)");
     command->add_flag("--invert", options->invert, "Turn the waveform upside down");
-    command->add_option("--profile", options->profile, "The instrument profile of a headerless native file (.bin, .RAF)")
-        ->excludes("--raw")
-        ->option_text("NAME");
+    add_native_import_option(*command, options->profile);
     command->callback([options] { run_import(*options); });
 }

@@ -110,6 +110,8 @@ void add_info_command(CLI::App& app) {
         app.add_subcommand("info", "Show the header, length, clock, loop frequency and levels of WFM files");
     command->add_option("FILE", options->files, "WFM files, - for standard input")->required();
     command->add_flag("--json", options->json, "One JSON object per file, one per line");
-    add_profile_options(*command, options->profile, false, {});
+    add_profile_options(*command, options->profile, false, {},
+                        "With --profile, what that instrument will play: its points, setting, frequency and error, "
+                        "codes, bits and warnings.");
     command->callback([options] { run_info(*options); });
 }

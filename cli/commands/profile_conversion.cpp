@@ -45,7 +45,8 @@ const native_format& output_format(const instrument_profile& profile, const std:
 }  // namespace
 
 void add_profile_options(CLI::App& command, profile_options& options, bool writes_file,
-                         const std::vector<std::string>& excluded) {
+                         const std::vector<std::string>& excluded, const std::string& what_it_does) {
+    command.description(command.get_description() + ". " + what_it_does);
     auto* profile = command.add_option("--profile", options.profile,
                                        "An instrument profile (see the profiles command, which also says which of "
                                        "their facts are unverified)")
@@ -74,6 +75,16 @@ void add_profile_options(CLI::App& command, profile_options& options, bool write
         command.add_option("--offset", plan.offset, "With --profile: the volts at the middle code; default 0")
             ->needs(profile)
             ->option_text("V");
+}
+
+void add_native_import_option(CLI::App& command, std::string& profile) {
+    command.description(command.get_description() +
+                        " An instrument's own file is recognised by its content (Keysight and Hantek .arb, Tektronix "
+                        ".tfw, Siglent CSV) and comes back exactly, its stated sample rate or frequency choosing the "
+                        "clock; a Siglent .bin or Rigol .RAF has no header and needs --profile.");
+    command.add_option("--profile", profile, "The instrument profile of a headerless native file (.bin, .RAF)")
+        ->excludes("--raw")
+        ->option_text("NAME");
 }
 
 void export_for_profile(const std::string& input, const std::string& output, const profile_options& options) {

@@ -20,8 +20,12 @@ struct profile_options {
 
 // --profile and the planner's options (--freq, --length, --scale, --amplitude, and --offset
 // where a file is written); `excluded` are the command's options that --profile replaces.
+// `what_it_does` is added to the command's description.
 void add_profile_options(CLI::App& command, profile_options& options, bool writes_file,
-                         const std::vector<std::string>& excluded);
+                         const std::vector<std::string>& excluded, const std::string& what_it_does);
+
+// import's --profile, for an instrument's headerless file, and what the help says of native files.
+void add_native_import_option(CLI::App& command, std::string& profile);
 
 // export --profile: the WFM `input` as the profile's own file `output` ("-": its first file).
 void export_for_profile(const std::string& input, const std::string& output, const profile_options& options);
