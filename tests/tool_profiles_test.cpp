@@ -38,8 +38,8 @@ wfm_waveform ramp() {
 
 // A smooth loop, so that resampling and the join warn of nothing but what a case is about.
 void write_sine(const std::string& name, std::size_t length) {
-    const tool_run run = run_tool({"gen", "127*sin(2*pi*x)", "--scale", "exact", "--length",
-                                   std::to_string(length), "-o", name});
+    const tool_run run =
+        run_tool({"gen", "127*sin(2*pi*x)", "--scale", "exact", "--length", std::to_string(length), "-o", name});
     ASSERT_EQ(run.status, 0) << run.err;
 }
 
@@ -104,12 +104,14 @@ TEST(tool_profiles, fixed_count_instruments_are_resampled_with_a_note) {
     write_sine("sine.wfm", 1000);
     const tool_run run = run_tool({"export", "sine.wfm", "-o", "h.arb", "--profile", "hantek-dso2000"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "export: sine.wfm: the loop's 1000 points are resampled to the 4096 that hantek-dso2000 takes\n");
+    EXPECT_EQ(run.err,
+              "export: sine.wfm: the loop's 1000 points are resampled to the 4096 that hantek-dso2000 takes\n");
     EXPECT_EQ(read_file_bytes("h.arb").size(), 8u + 2 * 4096);
     // The same resampler as import --length: the file holds the loop import --length 4096 makes.
     ASSERT_EQ(run_tool({"import", "h.arb", "-o", "back.wfm"}).status, 0);
     ASSERT_EQ(run_tool({"export", "sine.wfm", "-o", "sine.csv", "--values", "level"}).status, 0);
-    ASSERT_EQ(run_tool({"import", "sine.csv", "-o", "resampled.wfm", "--length", "4096", "--scale", "exact"}).status, 0);
+    ASSERT_EQ(run_tool({"import", "sine.csv", "-o", "resampled.wfm", "--length", "4096", "--scale", "exact"}).status,
+              0);
     const auto back = decode_wfm(read_file_bytes("back.wfm")).wave.samples;
     const auto resampled = decode_wfm(read_file_bytes("resampled.wfm")).wave.samples;
     ASSERT_EQ(back.size(), resampled.size());
@@ -128,9 +130,12 @@ TEST(tool_profiles, import_takes_the_files_clock_and_says_when_none_plays_it) {
         {"keysight.arb",
          "Copyright:Agilent Technologies, 2010\r\nFile Format:1.10\r\nData Type:\"short\"\r\nSample Rate:1000000\r\n"
          "High Level:1\r\nLow Level:-1\r\nData Points:4\r\nData:\r\n-32767\r\n0\r\n32767\r\n0\r\n",
-         6, "import: keysight.arb: no WFM clock plays its 1 MHz sample rate exactly: High (2 MHz) plays the loop at 500 kHz\n"},
+         6,
+         "import: keysight.arb: no WFM clock plays its 1 MHz sample rate exactly: "
+         "High (2 MHz) plays the loop at 500 kHz\n"},
         {"sdg.csv",
-         "data length,4\nfrequency,62500\namp,2\noffset,0\nphase,0\n,\n,\n,\n,\n,\n,\n,\nxpos,value\n,-1\n,0\n,1\n,0\n\n",
+         "data length,4\nfrequency,62500\namp,2\noffset,0\nphase,0\n,\n,\n,\n,\n,\n,\n,\n"
+         "xpos,value\n,-1\n,0\n,1\n,0\n\n",
          0, ""},
     };
     for (const clock_case& c : cases) {
@@ -234,30 +239,28 @@ TEST(tool_profiles, bad_input_exits_1_naming_the_file_and_writes_nothing) {
         {{"import", "loud.arb"}, "import: loud.arb:1009: 40000 is outside -32767..32767"},
         {{"import", "odd.RAF", "--profile", "rigol-dg"}, "import: odd.RAF: truncated: 3 bytes"},
         {{"import", "high.RAF", "--profile", "rigol-dg"}, "import: high.RAF: point 1: code 32767 is outside 0..16383"},
-        {{"import", "good.tfw", "--profile", "keysight-33500"}, "import: good.tfw: not a keysight-arb file of keysight-33500"},
-        {{"export", "sine.wfm", "--profile", "agilent"}, "export: no profile 'agilent'; the profiles are keysight-33500, "},
-        {{"export", "sine.wfm", "--profile", "rigol-dg", "--freq", "0"}, "export: sine.wfm: --freq 0 is not above 0 Hz"},
-        {{"export", "sine.wfm", "--profile", "rigol-dg", "--freq", "-5"}, "export: sine.wfm: --freq -5 is not above 0 Hz"},
-        {{"export", "sine.wfm", "--profile", "keysight-33500", "--freq", "1e6"},
+        {{"import", "good.tfw", "--profile", "keysight-33500"},
+         "import: good.tfw: not a keysight-arb file of keysight-33500"},
+        {{"export", "sine.wfm", "-o", "out.arb", "--profile", "agilent"},
+         "export: no profile 'agilent'; the profiles are keysight-33500, "},
+        {{"export", "sine.wfm", "-o", "out.RAF", "--profile", "rigol-dg", "--freq", "0"},
+         "export: sine.wfm: --freq 0 is not above 0 Hz"},
+        {{"export", "sine.wfm", "-o", "out.RAF", "--profile", "rigol-dg", "--freq", "-5"},
+         "export: sine.wfm: --freq -5 is not above 0 Hz"},
+        {{"export", "sine.wfm", "-o", "out.arb", "--profile", "keysight-33500", "--freq", "1e6"},
          "export: sine.wfm: --freq 1e+06 Hz is above the 160000 Hz that keysight-33500 plays at 1000 points"},
-        {{"export", "long.wfm", "--profile", "siglent-sdg"},
+        {{"export", "long.wfm", "-o", "out.bin", "--profile", "siglent-sdg"},
          "export: long.wfm: its 20000 points do not fit siglent-sdg's 8..16384 points: give --length"},
-        {{"export", "sine.wfm", "--profile", "rigol-dg", "--length", "4"},
+        {{"export", "sine.wfm", "-o", "out.RAF", "--profile", "rigol-dg", "--length", "4"},
          "export: sine.wfm: --length 4 is outside rigol-dg's 8..16384 points"},
         {{"info", "sine.wfm", "--profile", "tek-afg3000", "--freq", "1e9"},
          "info: sine.wfm: --freq 1e+09 Hz is above the 5e+07 Hz that tek-afg3000 plays at 1000 points"},
     };
-    const std::string outputs[] = {"out.wfm", "out.arb", "out.bin", "out.RAF"};
     for (const bad_case& c : cases) {
         SCOPED_TRACE(c.message);
+        // Imports and exports each name a file that must not appear.
         std::vector<std::string> args = c.args;
-        if (args[0] != "info") {
-            const std::string& profile = args.size() > 3 ? args[3] : "";
-            const bool to_wfm = args[0] == "import";
-            args.insert(args.end(), {"-o", to_wfm ? outputs[0] : profile == "siglent-sdg" ? outputs[2]
-                                                              : profile == "rigol-dg"     ? outputs[3]
-                                                                                          : outputs[1]});
-        }
+        if (args[0] == "import") args.insert(args.end(), {"-o", "out.wfm"});
         const auto before = directory_listing();
         const tool_run run = run_tool(args);
         EXPECT_EQ(run.status, 1) << run.err;

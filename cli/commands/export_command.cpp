@@ -131,7 +131,7 @@ void add_export_command(CLI::App& app) {
         ->check(finite_above(0, max_vpp))
         ->option_text("V");
     add_profile_options(*command, options->profile, true, {"--format", "--values", "--vpp"},
-                        "With --profile, the instrument's own file instead, OUT's extension choosing among its files (profiles "
-                        "lists them and which facts are unverified).");
+                        "With --profile, the instrument's own file instead, OUT's extension choosing among its "
+                        "files (profiles lists them and which facts are unverified).");
     command->callback([options] { run_export(*options); });
 }

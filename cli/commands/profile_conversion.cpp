@@ -47,13 +47,15 @@ const native_format& output_format(const instrument_profile& profile, const std:
 void add_profile_options(CLI::App& command, profile_options& options, bool writes_file,
                          const std::vector<std::string>& excluded, const std::string& what_it_does) {
     command.description(command.get_description() + ". " + what_it_does);
-    auto* profile = command.add_option("--profile", options.profile,
-                                       "An instrument profile (see the profiles command, which also says which of "
-                                       "their facts are unverified)")
+    auto* profile = command
+                        .add_option("--profile", options.profile,
+                                    "An instrument profile (see the profiles command, which also says which of "
+                                    "their facts are unverified)")
                         ->option_text("NAME");
     for (const std::string& name : excluded) profile->excludes(name);
     plan_options& plan = options.plan;
-    command.add_option("--freq", plan.frequency, "With --profile: the loop frequency, else the WFM's own from its clock")
+    command
+        .add_option("--freq", plan.frequency, "With --profile: the loop frequency, else the WFM's own from its clock")
         ->needs(profile)
         ->option_text("HZ");
     command.add_option("--length", plan.length, "With --profile: the points the instrument gets, resampled to")
@@ -62,7 +64,9 @@ void add_profile_options(CLI::App& command, profile_options& options, bool write
     command
         .add_option_function<std::string>(
             "--scale",
-            [&plan](const std::string& name) { plan.scaling = name == "fit" ? code_scaling::fit : code_scaling::level; },
+            [&plan](const std::string& name) {
+                plan.scaling = name == "fit" ? code_scaling::fit : code_scaling::level;
+            },
             "With --profile: level (the default) keeps the levels on the instrument's scale, fit spreads the loop's "
             "minimum..maximum over all its codes")
         ->check(CLI::IsMember({"level", "fit"}))
@@ -99,7 +103,8 @@ void export_for_profile(const std::string& input, const std::string& output, con
 
 std::optional<imported_values> native_input(std::span<const unsigned char> bytes, const std::string& source,
                                             const std::string& profile) {
-    const native_format* format = native_format_of_file(bytes, source, profile.empty() ? nullptr : &profile_named(profile));
+    const native_format* format =
+        native_format_of_file(bytes, source, profile.empty() ? nullptr : &profile_named(profile));
     if (!format) return std::nullopt;
     const native_loop loop = native_loop_of(*format, bytes, source);
     imported_values input;
@@ -112,8 +117,9 @@ std::optional<imported_values> native_input(std::span<const unsigned char> bytes
         const clock_range range = clock_range_of(pick.clock_code);
         if (!pick.exact)
             std::cerr << "import: " << source << ": no WFM clock plays its " << hertz_text(*loop.sample_rate)
-                      << " sample rate exactly: " << range.name << " (" << hertz_text(range.rate) << ") plays the loop at "
-                      << hertz_text(range.rate / static_cast<double>(loop.levels.size())) << '\n';
+                      << " sample rate exactly: " << range.name << " (" << hertz_text(range.rate)
+                      << ") plays the loop at " << hertz_text(range.rate / static_cast<double>(loop.levels.size()))
+                      << '\n';
     }
     return input;
 }
@@ -126,7 +132,8 @@ void info_for_profile(const std::vector<std::string>& files, const profile_optio
         const std::string source = input_name(files[i]);
         try {
             const wfm_loop loop = loop_of(read_wfm_input(files[i]));
-            const playback_plan plan = plan_for(loop.levels, loop.frequency, profile, options.plan, resample_loop, source);
+            const playback_plan plan =
+                plan_for(loop.levels, loop.frequency, profile, options.plan, resample_loop, source);
             if (json)
                 std::cout << plan_json(source, plan, options.plan).dump() << '\n';
             else

@@ -21,14 +21,14 @@ auto naming_source(const std::string& source, const step_type& step) {
 }  // namespace
 
 playback_plan plan_for(std::span<const double> levels, std::optional<double> loop_frequency,
-                       const instrument_profile& profile, const plan_options& options,
-                       const loop_resampler& resample, const std::string& source) {
+                       const instrument_profile& profile, const plan_options& options, const loop_resampler& resample,
+                       const std::string& source) {
     return naming_source(source, [&] { return plan_playback(levels, loop_frequency, profile, options, resample); });
 }
 
 native_file native_file_of(std::span<const double> levels, std::optional<double> loop_frequency,
-                           const native_format& format, const plan_options& options,
-                           const loop_resampler& resample, const std::string& source) {
+                           const native_format& format, const plan_options& options, const loop_resampler& resample,
+                           const std::string& source) {
     const instrument_profile& profile = profile_named(format.profile);
     return naming_source(source, [&] {
         native_file file{{}, plan_playback(levels, loop_frequency, profile, options, resample)};
@@ -55,7 +55,8 @@ const native_format* native_format_of_file(std::span<const unsigned char> bytes,
     if (recognised && recognised->profile == std::string_view(profile->name)) return recognised;
     if (const native_format* headerless = headerless_format_of(*profile)) return headerless;
     std::string files;
-    for (const file_format file : profile->files) files += std::string(files.empty() ? "" : " or ") + native_format_of(file).name;
+    for (const file_format file : profile->files)
+        files += std::string(files.empty() ? "" : " or ") + native_format_of(file).name;
     throw bad_input(std::string(path) + ": not a " + (files.empty() ? std::string("native") : files) + " file of " +
                     profile->name + (files.empty() ? ", which has none" : ""));
 }
@@ -71,10 +72,9 @@ native_loop native_loop_of(const native_format& format, std::span<const unsigned
 
 wfm_clock_pick wfm_clock_nearest(double sample_rate) {
     if (const auto exact = wfm_clock_code_for(sample_rate)) return {*exact, true};
-    const clock_range& nearest = *std::min_element(std::begin(clock_ranges), std::end(clock_ranges),
-                                                   [&](const clock_range& a, const clock_range& b) {
-                                                       return std::abs(std::log(a.rate / sample_rate)) <
-                                                              std::abs(std::log(b.rate / sample_rate));
-                                                   });
+    const clock_range& nearest = *std::min_element(
+        std::begin(clock_ranges), std::end(clock_ranges), [&](const clock_range& a, const clock_range& b) {
+            return std::abs(std::log(a.rate / sample_rate)) < std::abs(std::log(b.rate / sample_rate));
+        });
     return {nearest.code, false};
 }

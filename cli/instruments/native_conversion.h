@@ -11,8 +11,8 @@
 
 // plan_playback, naming `source` (the loop's file) in the errors it throws.
 playback_plan plan_for(std::span<const double> levels, std::optional<double> loop_frequency,
-                       const instrument_profile& profile, const plan_options& options,
-                       const loop_resampler& resample, const std::string& source);
+                       const instrument_profile& profile, const plan_options& options, const loop_resampler& resample,
+                       const std::string& source);
 
 // The file `format` (one of the profile's) for the loop, and the plan that made it. `source`
 // names the loop in errors: a loop that does not fit a range of points without --length, an
@@ -22,8 +22,8 @@ struct native_file {
     playback_plan plan;
 };
 native_file native_file_of(std::span<const double> levels, std::optional<double> loop_frequency,
-                           const native_format& format, const plan_options& options,
-                           const loop_resampler& resample, const std::string& source);
+                           const native_format& format, const plan_options& options, const loop_resampler& resample,
+                           const std::string& source);
 
 // The native format of a file: told by its content, else the headerless file of `profile`.
 // None when nothing marks it as native and no profile is given, so that it is read as a

@@ -39,8 +39,8 @@ std::string plan_text(const std::string& source, const playback_plan& plan, cons
     }
     text += line("codes", codes_text(plan.codes_used) + " of " + codes_text(profile.codes.codes) + ", " +
                               figure("%.1f", plan.bits_used) + " bits");
-    text += line("peak-to-peak", figure("%.6g V", plan.peak_to_peak) + " at " +
-                                     figure("%.6g Vpp", options.amplitude) + " full scale");
+    text += line("peak-to-peak",
+                 figure("%.6g V", plan.peak_to_peak) + " at " + figure("%.6g Vpp", options.amplitude) + " full scale");
     for (const std::string& warning : plan.warnings) text += line("warning:", warning);
     return text;
 }

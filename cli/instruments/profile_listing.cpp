@@ -46,7 +46,8 @@ std::string profiles_text() {
         for (const char* note : profile.unverified_notes) notes += (notes.empty() ? "" : "; ") + std::string(note);
         text += std::string(profile.name) + ": " + profile.instruments + "\n";
         text += "  files: " + (files.empty() ? "none (upload only)" : files) + "\n";
-        text += "  points: " + points_text(profile.points) + (profile.points.fixed() ? " fixed" : "") + mark_suffix(profile.points.mark) + "\n";
+        text += "  points: " + points_text(profile.points) + (profile.points.fixed() ? " fixed" : "") +
+                mark_suffix(profile.points.mark) + "\n";
         text += "  codes: " + std::to_string(profile.codes.codes.lo) + ".." + std::to_string(profile.codes.codes.hi) +
                 mark_suffix(profile.codes.mark) + "\n";
         text += std::string("  ") + setting_name(profile.setting.kind) + ": " + setting_text(profile.setting) +
@@ -66,7 +67,8 @@ std::string unverified_facts_text() {
         };
         add("points " + points_text(profile.points), profile.points.mark);
         add("codes", profile.codes.mark);
-        add(setting_name(profile.setting.kind) + std::string(" range ") + setting_text(profile.setting), profile.setting.mark);
+        add(setting_name(profile.setting.kind) + std::string(" range ") + setting_text(profile.setting),
+            profile.setting.mark);
         for (const transport& link : profile.transports)
             if (link.mark != fact_mark::verified) facts += (facts.empty() ? "" : "; ") + transport_text(link);
         for (const char* note : profile.unverified_notes) add(note, fact_mark::unverified);
