@@ -52,7 +52,11 @@ const native_format* native_format_of_file(std::span<const unsigned char> bytes,
                                   " file has no header to tell it by: give --profile " + format.profile);
         return nullptr;
     }
-    if (recognised && recognised->profile == std::string_view(profile->name)) return recognised;
+    if (recognised) {
+        if (recognised->profile == std::string_view(profile->name)) return recognised;
+        // Read as the profile's headerless file, its header would pass for points.
+        throw bad_input(std::string(path) + ": a " + recognised->name + " file, not one of " + profile->name);
+    }
     if (const native_format* headerless = headerless_format_of(*profile)) return headerless;
     std::string files;
     for (const file_format file : profile->files)

@@ -28,7 +28,7 @@ native_file native_file_of(std::span<const double> levels, std::optional<double>
 // The native format of a file: told by its content, else the headerless file of `profile`.
 // None when nothing marks it as native and no profile is given, so that it is read as a
 // table or sound; a usage error when `path` ends in a headerless format's extension and no
-// profile is given, or when the content is not the profile's.
+// profile is given; a tool_error when the content is not the profile's.
 const native_format* native_format_of_file(std::span<const unsigned char> bytes, std::string_view path,
                                            const instrument_profile* profile);
 
