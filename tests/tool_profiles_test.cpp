@@ -228,6 +228,7 @@ TEST(tool_profiles, bad_input_exits_1_naming_the_file_and_writes_nothing) {
     write_file_bytes("loud.arb", bytes_of(arb + "40000\n"));
     write_file_bytes("odd.RAF", {0, 1, 2});
     write_file_bytes("high.RAF", {0, 0, 0xFF, 0x7F});
+    write_file_bytes("table.csv", bytes_of("1\n2\n3\n"));
     struct bad_case {
         std::vector<std::string> args;
         std::string message;
@@ -239,8 +240,10 @@ TEST(tool_profiles, bad_input_exits_1_naming_the_file_and_writes_nothing) {
         {{"import", "loud.arb"}, "import: loud.arb:1009: 40000 is outside -32767..32767"},
         {{"import", "odd.RAF", "--profile", "rigol-dg"}, "import: odd.RAF: truncated: 3 bytes"},
         {{"import", "high.RAF", "--profile", "rigol-dg"}, "import: high.RAF: point 1: code 32767 is outside 0..16383"},
-        {{"import", "good.tfw", "--profile", "keysight-33500"},
-         "import: good.tfw: not a keysight-arb file of keysight-33500"},
+        {{"import", "good.tfw", "--profile", "keysight-33500"}, "import: good.tfw: a tek-tfw file, not one of keysight-33500"},
+        {{"import", "good.arb", "--profile", "siglent-sdg"}, "import: good.arb: a keysight-arb file, not one of siglent-sdg"},
+        {{"import", "table.csv", "--profile", "keysight-33500"},
+         "import: table.csv: not a keysight-arb file of keysight-33500"},
         {{"export", "sine.wfm", "-o", "out.arb", "--profile", "agilent"},
          "export: no profile 'agilent'; the profiles are keysight-33500, "},
         {{"export", "sine.wfm", "-o", "out.RAF", "--profile", "rigol-dg", "--freq", "0"},
