@@ -1,9 +1,10 @@
-// pulsora-wfm's gen, spectrum and edit on a waveform of the greatest length: the work in
-// place, and each as a whole run of the tool as a user starts it (process start, reading, the
-// work and the output file).
+// pulsora-wfm's gen, spectrum, edit and export --profile on a waveform of the greatest
+// length: the work in place, and each as a whole run of the tool as a user starts it (process
+// start, reading, the work and the output file).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "cli/commands/edit_chain.h"
+#include "cli/instruments/instrument_profiles.h"
 #include "cli/signal/formula.h"
 #include "cli/signal/fourier_series.h"
 #include "tests/support/tool_runner.h"
@@ -83,6 +85,26 @@ void wfm_edit_five_operations_on_32700(benchmark::State& state) {
     measure(state, args);
 }
 BENCHMARK(wfm_edit_five_operations_on_32700)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// export --profile of the longest loop into each native file, a length each range takes
+// (fixed-count instruments resample to theirs), as instrument_bench.cpp times it in place.
+void wfm_export_32700_profile(benchmark::State& state, const native_format& format) {
+    const workspace w;
+    const instrument_profile& profile = profile_named(format.profile);
+    std::vector<std::string> args = {"export", w.wave, "-o", w.out("out") + format.extension, "--profile", profile.name};
+    if (!profile.points.fixed())
+        args.insert(args.end(), {"--length", std::to_string(std::min<std::size_t>(profile.points.max, longest))});
+    measure(state, args);
+}
+
+const bool exports_registered = [] {
+    for (const native_format& format : native_formats())
+        benchmark::RegisterBenchmark((std::string("wfm_export_32700_") + format.name).c_str(),
+                                     wfm_export_32700_profile, format)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    return true;
+}();
 
 // What starting the tool costs alone, to set beside the three.
 void wfm_version_only(benchmark::State& state) { measure(state, {"--version"}); }

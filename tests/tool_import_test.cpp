@@ -290,7 +290,7 @@ TEST(tool_import, whatever_libsndfile_opens_and_nothing_cut_short) {
     write_file_bytes("claims.flac", bytes);
     bytes = read_file_bytes("tone.wav");
     write_file_bytes("cut.wav", {bytes.begin(), bytes.begin() + 1044});  // 500 of the 800 samples
-    write_file_bytes("noise.bin", {0x00, 0x01, 0xfe, 0xff, 0x00, 0x7f, 0x80});
+    write_file_bytes("noise.dat", {0x00, 0x01, 0xfe, 0xff, 0x00, 0x7f, 0x80});
     const std::string claims_bytes = std::to_string(read_file_bytes("claims.flac").size());
 
     struct sound_case {
@@ -308,7 +308,7 @@ TEST(tool_import, whatever_libsndfile_opens_and_nothing_cut_short) {
         {"claims.flac",
          "import: claims.flac: its head claims 68719476735 samples, more than its " + claims_bytes +
              " bytes can hold\n"},
-        {"noise.bin", "import: noise.bin: not a sound file libsndfile reads (Format not recognised.)\n"},
+        {"noise.dat", "import: noise.dat: not a sound file libsndfile reads (Format not recognised.)\n"},
     };
     for (const sound_case& c : cases) {
         SCOPED_TRACE(c.name + (c.piped ? " piped" : ""));

@@ -16,3 +16,4 @@ void add_diff_command(CLI::App& app);
 void add_gen_command(CLI::App& app);
 void add_edit_command(CLI::App& app);
 void add_spectrum_command(CLI::App& app);
+void add_profiles_command(CLI::App& app);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "cli/commands/commands.h"
+#include "cli/commands/profile_conversion.h"
 #include "cli/file_options.h"
 #include "cli/inputs/input_file.h"
 #include "cli/inputs/raw_samples.h"
@@ -23,6 +24,7 @@ struct export_options {
     std::string input, output, format;
     export_values values = export_values::level;
     double vpp = 0;
+    profile_options profile;
 };
 
 // Far beyond any generator's output, and small enough that every value in volts is a number.
@@ -77,6 +79,7 @@ std::string format_of(const export_options& options) {
 }
 
 void run_export(export_options options) {
+    if (!options.profile.profile.empty()) return export_for_profile(options.input, options.output, options.profile);
     options.format = format_of(options);
     if (options.values == export_values::volts && options.vpp <= 0)
         throw usage_error("--values volts needs --vpp, the peak-to-peak voltage of the full range");
@@ -128,5 +131,8 @@ void add_export_command(CLI::App& app) {
                      "With --values volts: the output's peak-to-peak voltage over the 255 steps, up to 1000")
         ->check(finite_above(0, max_vpp))
         ->option_text("V");
+    add_profile_options(*command, options->profile, true, {"--format", "--values", "--vpp"},
+                        "With --profile, the instrument's own file instead, OUT's extension choosing among its "
+                        "files (profiles lists them and which facts are unverified).");
     command->callback([options] { run_export(*options); });
 }

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "cli/commands/commands.h"
+#include "cli/commands/profile_conversion.h"
 #include "cli/file_options.h"
 #include "cli/inputs/input_file.h"
 #include "cli/inputs/raw_samples.h"
@@ -25,6 +26,7 @@ namespace {
 
 struct import_options {
     std::string input, output, column, raw;
+    std::string profile;  // --profile: the instrument whose headerless file it is
     std::optional<std::string> header;
     int channel = 1;
     scaling_options scaling;
@@ -39,12 +41,14 @@ imported_values read_values(const import_options& options) {
     if (!options.raw.empty())
         return regular ? read_raw_file(options.input, options.raw)
                        : read_raw_samples(read_input(options.input), input_name(options.input), options.raw);
-    // libsndfile decides what is a sound file; what it cannot open is read as a table, unless
-    // it is no text, when libsndfile's reason is the one to give.
+    // libsndfile decides what is a sound file, an instrument's own file is known by its content
+    // (or --profile); the rest is read as a table, unless it is no text, when libsndfile's
+    // reason is the one to give.
     if (regular)
         if (auto sound = read_sound_file(options.input, options.channel)) return std::move(*sound);
     const auto bytes = std::make_shared<const std::vector<unsigned char>>(read_input(options.input));
     const std::string source = input_name(options.input);
+    if (auto native = native_input(*bytes, source, options.profile)) return std::move(*native);
     if (!regular)
         if (auto sound = read_sound(bytes, source, options.channel)) return std::move(*sound);
     if (!could_be_text(*bytes)) throw bad_input(sound_refusal(source));
@@ -183,5 +187,6 @@ void add_import_command(CLI::App& app) {
     command->add_flag("--remove-dc", options->remove_dc,
                       "Subtract the mean first (fit then keeps zero as center does)");
     command->add_flag("--invert", options->invert, "Turn the waveform upside down");
+    add_native_import_option(*command, options->profile);
     command->callback([options] { run_import(*options); });
 }

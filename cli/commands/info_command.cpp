@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/commands/commands.h"
+#include "cli/commands/profile_conversion.h"
 #include "cli/file_options.h"
 #include "cli/inputs/input_file.h"
 #include "cli/inputs/wfm_inspection.h"
@@ -19,6 +20,7 @@ namespace {
 struct info_options {
     std::vector<std::string> files;
     bool json = false;
+    profile_options profile;
 };
 
 nlohmann::json json_of(const std::string& name, const wfm_decoded& decoded) {
@@ -74,6 +76,7 @@ void print_text(const std::string& name, const wfm_decoded& decoded) {
 }
 
 void run_info(const info_options& options) {
+    if (!options.profile.profile.empty()) return info_for_profile(options.files, options.profile, options.json);
     refuse_repeated_standard_input(options.files);
     bool failed = false;
     bool first = true;
@@ -108,5 +111,8 @@ void add_info_command(CLI::App& app) {
         app.add_subcommand("info", "Show the header, length, clock, loop frequency and levels of WFM files");
     command->add_option("FILE", options->files, "WFM files, - for standard input")->required();
     command->add_flag("--json", options->json, "One JSON object per file, one per line");
+    add_profile_options(*command, options->profile, false, {},
+                        "With --profile, what that instrument will play: its points, setting, frequency and error, "
+                        "codes, bits and warnings.");
     command->callback([options] { run_info(*options); });
 }

@@ -120,6 +120,13 @@ const instrument_profile& profile_named(const std::string& name) {
     throw bad_input("no profile '" + name + "'; the profiles are " + names);
 }
 
+std::string points_text(const point_limits& points) {
+    if (points.fixed()) return std::to_string(points.min);
+    std::string text = std::to_string(points.min) + ".." + std::to_string(points.max);
+    if (points.step > 1) text += " in steps of " + std::to_string(points.step);
+    return text;
+}
+
 const char* mark_name(fact_mark mark) {
     switch (mark) {
     case verified: return "verified";

@@ -64,6 +64,9 @@ struct instrument_profile {
     std::vector<const char*> unverified_notes;
 };
 
+// "8..65536", "8..16384 in steps of 4", or "4096" for a fixed count.
+std::string points_text(const point_limits& points);
+
 std::span<const instrument_profile> instrument_profiles();
 // The profile of that name, or a tool_error (exit 1) that lists the names.
 const instrument_profile& profile_named(const std::string& name);

@@ -13,13 +13,6 @@ bool allowed(std::size_t count, const point_limits& limits) {
     return count >= limits.min && count <= limits.max && (count - limits.min) % limits.step == 0;
 }
 
-std::string limits_text(const point_limits& limits) {
-    if (limits.fixed()) return std::to_string(limits.min);
-    std::string text = std::to_string(limits.min) + ".." + std::to_string(limits.max);
-    if (limits.step > 1) text += " in steps of " + std::to_string(limits.step);
-    return text;
-}
-
 // The allowed count nearest `count`, rounding up to the next step (padding) inside the range.
 std::size_t nearest_allowed(std::size_t count, const point_limits& limits) {
     const std::size_t clamped = std::clamp(count, limits.min, limits.max);
@@ -41,7 +34,7 @@ void plan_points(playback_plan& plan, std::size_t length, const plan_options& op
     if (options.length) {
         if (!allowed(*options.length, limits))
             throw bad_input("--length " + std::to_string(*options.length) + " is outside " + profile.name +
-                            "'s " + limits_text(limits) + " points");
+                            "'s " + points_text(limits) + " points");
         plan.points = *options.length;
     } else if (allowed(length, limits)) {
         plan.points = length;
@@ -53,7 +46,7 @@ void plan_points(playback_plan& plan, std::size_t length, const plan_options& op
         plan.points = nearest_allowed(length, limits);
         plan.needs_length = true;
         plan.warnings.push_back("the loop's " + std::to_string(length) + " points do not fit " + profile.name +
-                                "'s " + limits_text(limits) + ": it needs padding or resampling (--length " +
+                                "'s " + points_text(limits) + ": it needs padding or resampling (--length " +
                                 std::to_string(plan.points) + ")");
     }
     plan.resampled = plan.points != length;

@@ -17,13 +17,6 @@ std::string mark_suffix(fact_mark mark) {
     return mark == fact_mark::verified ? "" : std::string(" (") + mark_name(mark) + ")";
 }
 
-std::string points_text(const point_limits& points) {
-    if (points.fixed()) return std::to_string(points.min) + " fixed";
-    std::string text = std::to_string(points.min) + ".." + std::to_string(points.max);
-    if (points.step > 1) text += " in steps of " + std::to_string(points.step);
-    return text;
-}
-
 std::string setting_text(const setting_limits& setting) {
     const char* unit = setting.kind == setting_kind::sample_rate ? " Sa/s" : " Hz";
     if (setting.rates.empty()) return number(setting.min) + ".." + number(setting.max) + unit;
@@ -53,13 +46,33 @@ std::string profiles_text() {
         for (const char* note : profile.unverified_notes) notes += (notes.empty() ? "" : "; ") + std::string(note);
         text += std::string(profile.name) + ": " + profile.instruments + "\n";
         text += "  files: " + (files.empty() ? "none (upload only)" : files) + "\n";
-        text += "  points: " + points_text(profile.points) + mark_suffix(profile.points.mark) + "\n";
+        text += "  points: " + points_text(profile.points) + (profile.points.fixed() ? " fixed" : "") +
+                mark_suffix(profile.points.mark) + "\n";
         text += "  codes: " + std::to_string(profile.codes.codes.lo) + ".." + std::to_string(profile.codes.codes.hi) +
                 mark_suffix(profile.codes.mark) + "\n";
         text += std::string("  ") + setting_name(profile.setting.kind) + ": " + setting_text(profile.setting) +
                 mark_suffix(profile.setting.mark) + "\n";
         text += "  transports: " + (links.empty() ? "none (file only)" : links) + "\n";
         if (!notes.empty()) text += "  unverified: " + notes + "\n";
+    }
+    return text;
+}
+
+std::string unverified_facts_text() {
+    std::string text;
+    for (const instrument_profile& profile : instrument_profiles()) {
+        std::string facts;
+        const auto add = [&facts](const std::string& fact, fact_mark mark) {
+            if (mark != fact_mark::verified) facts += (facts.empty() ? "" : "; ") + fact + mark_suffix(mark);
+        };
+        add("points " + points_text(profile.points), profile.points.mark);
+        add("codes", profile.codes.mark);
+        add(setting_name(profile.setting.kind) + std::string(" range ") + setting_text(profile.setting),
+            profile.setting.mark);
+        for (const transport& link : profile.transports)
+            if (link.mark != fact_mark::verified) facts += (facts.empty() ? "" : "; ") + transport_text(link);
+        for (const char* note : profile.unverified_notes) add(note, fact_mark::unverified);
+        if (!facts.empty()) text += (text.empty() ? "" : " ") + std::string(profile.name) + ": " + facts + ".";
     }
     return text;
 }

@@ -6,4 +6,6 @@
 #include <nlohmann/json.hpp>
 
 std::string profiles_text();
+// Each profile's facts that are not verified, one sentence per profile, for the help texts.
+std::string unverified_facts_text();
 nlohmann::json profiles_json();

@@ -1,0 +1,39 @@
+#pragma once
+// What export, import and info do with an instrument profile: the instruments room wired to
+// the input and output files and the tool's resampler. The commands call these from a hook.
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "cli/inputs/imported_values.h"
+#include "cli/instruments/playback_plan.h"
+
+namespace CLI {
+class App;
+}
+
+struct profile_options {
+    std::string profile;  // --profile NAME; empty: the command's own formats
+    plan_options plan;
+};
+
+// --profile and the planner's options (--freq, --length, --scale, --amplitude, and --offset
+// where a file is written); `excluded` are the command's options that --profile replaces.
+// `what_it_does` is added to the command's description.
+void add_profile_options(CLI::App& command, profile_options& options, bool writes_file,
+                         const std::vector<std::string>& excluded, const std::string& what_it_does);
+
+// import's --profile, for an instrument's headerless file, and what the help says of native files.
+void add_native_import_option(CLI::App& command, std::string& profile);
+
+// export --profile: the WFM `input` as the profile's own file `output` ("-": its first file).
+void export_for_profile(const std::string& input, const std::string& output, const profile_options& options);
+
+// import: the values of an instrument's own file, told by content or by `profile`; none when
+// the bytes are no native file, for the table and sound readers.
+std::optional<imported_values> native_input(std::span<const unsigned char> bytes, const std::string& source,
+                                            const std::string& profile);
+
+// info --profile: the planner's report for each of the WFM `files`.
+void info_for_profile(const std::vector<std::string>& files, const profile_options& options, bool json);
