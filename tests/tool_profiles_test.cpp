@@ -21,7 +21,7 @@ std::string text_of(const std::vector<unsigned char>& bytes) { return {bytes.beg
 // A triangle of `length` samples up through every stored byte and down again, on the clock
 // `clock_code`: its join does not jump, so nothing is said about it.
 wfm_waveform every_byte(std::size_t length, int clock_code) {
-    wfm_waveform wave{"(No header)", {}, clock_code, 1};
+    wfm_waveform wave{"A ramp up and down", {}, clock_code, 1};
     for (std::size_t i = 0; i < length; ++i) {
         const double rise = 1 - std::abs(2.0 * static_cast<double>(i) / static_cast<double>(length) - 1);
         wave.samples.push_back(static_cast<std::uint8_t>(std::lround(255 * rise)));
@@ -83,6 +83,9 @@ TEST(tool_profiles, export_then_import_gives_the_same_samples_for_every_profile)
             const tool_run exported = run_tool({"export", "in.wfm", "-o", out, "--profile", profile.name});
             ASSERT_EQ(exported.status, 0) << exported.err;
             EXPECT_EQ(exported.out + exported.err, "");
+            if (file == file_format::wfm) {
+                EXPECT_EQ(decode_wfm(read_file_bytes(out)).wave.header, decode_wfm(encode_wfm(wave)).wave.header);
+            }
             const tool_run recognised = run_tool({"import", out, "-o", "back.wfm"});
             const tool_run by_profile = run_tool({"import", out, "-o", "back.wfm", "--profile", profile.name});
             ASSERT_EQ(by_profile.status, 0) << by_profile.err;

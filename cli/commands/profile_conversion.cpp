@@ -95,8 +95,10 @@ void export_for_profile(const std::string& input, const std::string& output, con
     const instrument_profile& profile = profile_named(options.profile);
     const native_format& format = output_format(profile, output);
     const std::string source = input_name(input);
-    const wfm_loop loop = loop_of(read_wfm_input(input));
-    const native_file file = native_file_of(loop.levels, loop.frequency, format, options.plan, resample_loop, source);
+    const wfm_waveform wave = read_wfm_input(input);
+    const wfm_loop loop = loop_of(wave);
+    const native_file file =
+        native_file_of(loop.levels, loop.frequency, format, options.plan, resample_loop, source, wave.header);
     write_output(output, file.bytes);
     for (const std::string& warning : file.plan.warnings) std::cerr << "export: " << source << ": " << warning << '\n';
 }

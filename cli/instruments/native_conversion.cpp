@@ -28,14 +28,16 @@ playback_plan plan_for(std::span<const double> levels, std::optional<double> loo
 
 native_file native_file_of(std::span<const double> levels, std::optional<double> loop_frequency,
                            const native_format& format, const plan_options& options, const loop_resampler& resample,
-                           const std::string& source) {
+                           const std::string& source, const std::optional<std::string>& header) {
     const instrument_profile& profile = profile_named(format.profile);
     return naming_source(source, [&] {
         native_file file{{}, plan_playback(levels, loop_frequency, profile, options, resample)};
         if (file.plan.needs_length)
             throw bad_input("its " + std::to_string(levels.size()) + " points do not fit " + profile.name + "'s " +
                             points_text(profile.points) + " points: give --length");
-        file.bytes = format.write(native_wave_of(file.plan, format, options));
+        native_wave wave = native_wave_of(file.plan, format, options);
+        wave.header = header;  // kept by a format that carries one
+        file.bytes = format.write(wave);
         return file;
     });
 }

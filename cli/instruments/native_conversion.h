@@ -23,7 +23,7 @@ struct native_file {
 };
 native_file native_file_of(std::span<const double> levels, std::optional<double> loop_frequency,
                            const native_format& format, const plan_options& options, const loop_resampler& resample,
-                           const std::string& source);
+                           const std::string& source, const std::optional<std::string>& header);
 
 // The native format of a file: told by its content, else the headerless file of `profile`.
 // None when nothing marks it as native and no profile is given, so that it is read as a

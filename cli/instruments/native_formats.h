@@ -24,6 +24,7 @@ struct native_wave {
     std::optional<double> frequency;    // Hz of the loop: Siglent CSV
     std::optional<double> amplitude;    // Vpp: Keysight .arb (High - Low Level), Siglent CSV
     std::optional<double> offset;       // V: Keysight .arb, Siglent CSV
+    std::optional<std::string> header;  // the waveform's own text: WFM
 };
 
 struct native_format {

@@ -15,6 +15,7 @@ native_wave read_wfm(native_bytes bytes, const std::string& source, const instru
                         " samples, the file holds " + std::to_string(decoded.samples_present));
     if (decoded.wave.samples.empty()) throw_no_points(source);
     native_wave wave;
+    wave.header = decoded.wave.header;
     for (const std::uint8_t row : decoded.wave.samples) wave.values.push_back(255 - row);
     if (const double rate = clock_range_of(decoded.wave.clock_code).rate; rate > 0) wave.sample_rate = rate;
     return wave;
@@ -23,6 +24,7 @@ native_wave read_wfm(native_bytes bytes, const std::string& source, const instru
 // The clock is the one whose rate is the wave's sample rate; the default clock when it has none.
 std::vector<unsigned char> write_wfm(const native_wave& wave) {
     wfm_waveform out;
+    if (wave.header) out.header = *wave.header;
     for (const double code : wave.values) out.samples.push_back(static_cast<std::uint8_t>(255 - std::lround(code)));
     if (wave.sample_rate) {
         const auto clock = wfm_clock_code_for(*wave.sample_rate);
