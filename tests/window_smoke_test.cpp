@@ -27,10 +27,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Tests `holds` every 10 ms until it is true or ten seconds have passed; whether it came true.
+// Tests `holds` every 10 ms until it is true or `limit` has passed; whether it came true.
 template <typename condition>
-bool comes_true(condition holds) {
-    for (const auto end = std::chrono::steady_clock::now() + 10s; !holds();) {
+bool comes_true(condition holds, std::chrono::seconds limit = 10s) {
+    for (const auto end = std::chrono::steady_clock::now() + limit; !holds();) {
         if (std::chrono::steady_clock::now() > end) return false;
         std::this_thread::sleep_for(10ms);
     }
@@ -194,11 +194,14 @@ protected:
                                {"SDL_RENDER_DRIVER", ""}});
         ASSERT_GE(child, 0);
         // Asked again until it answers: a search that meets a window going away as it looks (the
-        // program may open and close one while it starts) ends at once with nothing found.
-        comes_true([&] {
-            window = output_of("xdotool search --onlyvisible --pid " + std::to_string(child) + " 2>/dev/null");
-            return !window.empty();
-        });
+        // program may open and close one while it starts) ends at once with nothing found. A
+        // sanitizer build on a loaded machine can take longer than ten seconds to get there.
+        comes_true(
+            [&] {
+                window = output_of("xdotool search --onlyvisible --pid " + std::to_string(child) + " 2>/dev/null");
+                return !window.empty();
+            },
+            30s);
         ASSERT_FALSE(window.empty()) << "no window appeared";
         EXPECT_EQ(output_of("xdotool getwindowname " + window), "Pulsora");
         // The click goes once the window shows the intro's panel: the program is then waiting
