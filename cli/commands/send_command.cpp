@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int exit_interrupted = 130;  // 128 + SIGINT, as a shell reports it
-
 struct send_options {
     std::string input, url, profile, name, output, trace;
     int channel = 1;
@@ -199,12 +197,10 @@ void run_send(const send_options& options) {
         request.offset = options.offset;
         if (!options.output.empty()) request.output = options.output == "on";
         request.verify = options.verify;
-    
+
         session.emplace(*wire, *profile, *plan, request, timeout, options.dry_run ? &std::cout : nullptr);
         catch_upload_interrupts();
         errors = run_upload(*session);
-    } catch (const upload_interrupted& stopped) {
-        throw tool_error(stopped.what(), exit_interrupted);
     } catch (const transport_error& error) {
         throw bad_input(std::string(error.what()) + " (" +
                         (session ? session->progress_text() : "before the upload began") + ")");

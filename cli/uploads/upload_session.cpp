@@ -10,9 +10,21 @@
 
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
+enum data_phase : int { before_data, during_data, after_data };
+volatile std::sig_atomic_t phase = before_data;
 
-extern "C" void on_interrupt(int) { interrupted = 1; }
+// Only what is safe in a signal handler: a fixed message and _exit. A wait for an instrument
+// that does not answer would otherwise hold the interrupt until the timeout.
+extern "C" void on_interrupt(int) {
+    static constexpr std::string_view messages[] = {
+        "send: interrupted before the waveform's data was sent\n",
+        "send: interrupted during the waveform's data: the instrument may now hold a partial waveform\n",
+        "send: interrupted after the waveform's data: its settings may be incomplete\n",
+    };
+    const std::string_view message = messages[phase];
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, message.data(), message.size());
+    _exit(130);  // 128 + SIGINT, as a shell reports it
+}
 
 // Large enough that the per-write cost vanishes, small enough that SIGINT and progress are prompt.
 constexpr std::size_t piece_bytes = 64 * 1024;
@@ -73,10 +85,9 @@ void upload_session::send_data(std::string_view head, std::string_view data, std
     const auto started = std::chrono::steady_clock::now();
     const bool show_progress = isatty(STDERR_FILENO) == 1;
     bool progress_shown = false;
+    phase = during_data;
     wire.write(head, next());
     while (data_sent < data.size()) {
-        if (interrupted)
-            throw upload_interrupted("interrupted " + progress_text() + "; the instrument may now hold a partial waveform");
         const std::size_t piece = std::min(piece_bytes, data.size() - data_sent);
         wire.write(data.substr(data_sent, piece), next());
         data_sent += piece;
@@ -87,6 +98,7 @@ void upload_session::send_data(std::string_view head, std::string_view data, std
     }
     if (progress_shown) std::cerr << '\n';
     if (!tail.empty()) wire.write(tail, next());
+    phase = after_data;
 }
 
 std::string upload_session::progress_text() const {

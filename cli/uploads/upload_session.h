@@ -1,12 +1,11 @@
 #pragma once
 // One upload as a family's code sees it: the wire, the profile and plan, what the user asked
 // for, a fresh timeout for every exchange, and the waveform's data sent in pieces so that
-// progress shows, SIGINT stops it between pieces and a failure says how far it got. In a dry
-// run nothing answers: a query is recorded with a note and gives no answer.
+// progress shows and a failure or SIGINT says how far it got. In a dry run nothing answers: a
+// query is recorded with a note and gives no answer.
 #include <chrono>
 #include <optional>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,12 +20,6 @@ struct upload_request {
     std::optional<double> amplitude, offset;
     std::optional<bool> output;
     bool verify = false;
-};
-
-// SIGINT arrived during the waveform's data: `what` says how far it got.
-class upload_interrupted : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
 };
 
 class upload_session {
@@ -66,5 +59,7 @@ private:
     bool data_started = false;
 };
 
-// From here on SIGINT stops a transfer between pieces instead of ending the process at once.
+// From here on SIGINT ends the process at once (exit 130) with a message that says how far the
+// upload had got: before, during (the instrument may now hold a partial waveform) or after the
+// waveform's data.
 void catch_upload_interrupts();
