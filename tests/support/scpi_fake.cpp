@@ -93,7 +93,8 @@ struct block_position {
 };
 
 // Where the message that starts the buffer ends (after its line feed), skipping quoted strings
-// and blocks; npos while it is incomplete, with `open_block` set when inside a block.
+// and blocks; npos while it is incomplete. `open_block` is its last block so far, complete or
+// not, so that a hang-up inside a block happens however the block's bytes arrive.
 std::size_t message_end(const std::string& buffer, std::optional<block_position>& open_block) {
     open_block.reset();
     char quote = 0;
@@ -109,7 +110,6 @@ std::size_t message_end(const std::string& buffer, std::optional<block_position>
             const std::size_t length = std::stoul(buffer.substr(i + 2, digits));
             open_block = block_position{i + 2 + digits, length};
             if (open_block->data_start + length > buffer.size()) return std::string::npos;
-            open_block.reset();
             i += 1 + digits + length;
         } else if (c == '\n') {
             return i + 1;
