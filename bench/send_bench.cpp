@@ -50,6 +50,17 @@ void wait_until_stored(scpi_fake& fake, std::size_t blocks) {
     while (fake.blocks().size() < blocks || fake.received().back() != "SYST:ERR?") usleep(100);
 }
 
+// socat pushing the bytes of `bytes_file` into a fresh Keysight fake, each run timed until the
+// fake has stored its block.
+void time_socat(benchmark::State& state, const std::string& socat, const std::string& bytes_file) {
+    scpi_fake fake(fake_keysight());
+    std::size_t stored = 0;
+    for (auto _ : state) {
+        if (!run_socat(socat, fake.port(), bytes_file)) state.SkipWithError("socat failed");
+        wait_until_stored(fake, ++stored);
+    }
+}
+
 class send_workspace {
 public:
     send_workspace() {
@@ -90,12 +101,7 @@ void send_keysight_32700_socat(benchmark::State& state) {
     std::ofstream(w.path("bytes"), std::ios::binary)
         << "FORM:BORD SWAP\nSOUR1:DATA:VOL:CLE\nSOUR1:DATA:ARB:DAC long," << block_header(data.size()) << data
         << "\nSOUR1:FUNC:ARB long\nSOUR1:FUNC ARB\nSOUR1:FUNC:ARB:SRAT 2e+06\nSYST:ERR?\n";
-    scpi_fake fake(fake_keysight());
-    std::size_t stored = 0;
-    for (auto _ : state) {
-        if (!run_socat(socat, fake.port(), w.path("bytes"))) state.SkipWithError("socat failed");
-        wait_until_stored(fake, ++stored);
-    }
+    time_socat(state, socat, w.path("bytes"));
 }
 BENCHMARK(send_keysight_32700_socat)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -121,12 +127,7 @@ void send_block_1m_points_socat(benchmark::State& state) {
     const send_workspace w;
     std::ofstream(w.path("bytes"), std::ios::binary)
         << "SOUR1:DATA:ARB:DAC big," << block_header(million_points.size()) << million_points << "\nSYST:ERR?\n";
-    scpi_fake fake(fake_keysight());
-    std::size_t stored = 0;
-    for (auto _ : state) {
-        if (!run_socat(socat, fake.port(), w.path("bytes"))) state.SkipWithError("socat failed");
-        wait_until_stored(fake, ++stored);
-    }
+    time_socat(state, socat, w.path("bytes"));
 }
 BENCHMARK(send_block_1m_points_socat)->Unit(benchmark::kMillisecond)->UseRealTime();
 

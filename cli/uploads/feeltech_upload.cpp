@@ -11,5 +11,6 @@ void upload_feeltech(upload_session& session) {
     session.expect_reply("W", announce);
     session.send_data("", code_bytes(session.plan.codes, true), "");
     session.expect_reply("HN", "the waveform's data");
+    tell_to_select(session, session.request.name);
     if (session.request.verify) session.verify_failed("the feeltech-fy6900 cannot read a slot back: nothing was verified");
 }

@@ -30,6 +30,7 @@ void upload_jds(upload_session& session) {
     session.send_data(":a" + slot + "=", codes_text(session.plan.codes), ".\r\n");
     session.expect_reply(":ok", "the waveform's data");
     settle(session);
+    tell_to_select(session, slot);
     if (!session.request.verify) return;
     const std::string read_back = ":b" + slot + "=0.";
     if (const auto reply = session.ask(read_back + "\r", "for the slot's values")) {

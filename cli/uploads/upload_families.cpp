@@ -38,6 +38,11 @@ std::vector<instrument_error> run_upload(upload_session& session) {
     return read_error_queue(session.wire, session.next());
 }
 
+void tell_to_select(upload_session& session, const std::string& slot) {
+    session.tell("stored in slot " + slot + ": select it on channel " + std::to_string(session.request.channel) +
+                 " and set " + hertz_text(*session.plan.setting) + " on the instrument");
+}
+
 std::string code_bytes(std::span<const int> codes, bool little_endian) {
     std::string bytes(codes.size() * 2, '\0');
     for (std::size_t i = 0; i < codes.size(); ++i) {

@@ -26,6 +26,10 @@ bool speaks_scpi(const instrument_profile& profile);
 // The family's conversation, then (SCPI) the error queue, whose errors it returns.
 std::vector<instrument_error> run_upload(upload_session& session);
 
+// For the serial generators, whose commands beyond the upload are not known here: the slot
+// to select and the loop frequency to set on the instrument.
+void tell_to_select(upload_session& session, const std::string& slot);
+
 // 16-bit codes as bytes, least significant first or last.
 std::string code_bytes(std::span<const int> codes, bool little_endian);
 // An integer reply ("+32700"), or a bad_reply naming the query.

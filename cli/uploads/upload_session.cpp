@@ -47,6 +47,13 @@ void upload_session::note(const std::string& text) {
     if (record) *record << "  (" << text << ")\n";
 }
 
+void upload_session::tell(const std::string& text) {
+    if (record)
+        note(text);
+    else
+        std::cerr << "send: " << text << "\n";
+}
+
 void upload_session::command(std::string_view text) { send_command(wire, text, next()); }
 
 std::optional<std::string> upload_session::ask(std::string_view query_text, const std::string& why) {

@@ -36,6 +36,8 @@ public:
     bool dry_run() const { return record != nullptr; }
     // A line of the dry run's record that is not sent: what would be asked, or why.
     void note(const std::string& text);
+    // What the user must do on the instrument itself, on standard error (a note in a dry run).
+    void tell(const std::string& text);
 
     void command(std::string_view text);
     // The reply line; in a dry run the query is recorded with `why` and there is no answer.
