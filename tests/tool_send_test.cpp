@@ -26,6 +26,7 @@
 #include "tests/support/loopback_namespace.h"
 #include "tests/support/serial_fake.h"
 #include "tests/support/tool_runner.h"
+#include "tests/support/vxi11_fake.h"
 #include "waveform/wfm_codec.h"
 
 using namespace std::chrono_literals;
@@ -226,6 +227,29 @@ TEST(tool_send, a_host_that_does_not_resolve_says_so) {
                                    "--timeout", "1"});
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.err.find("awg.invalid"), std::string::npos) << run.err;
+    }), "");
+}
+
+TEST(tool_send, over_vxi11_the_identity_picks_the_tek_and_a_refused_link_says_so) {
+    if (geteuid() != 0) GTEST_SKIP() << "a network namespace of its own needs root";
+    scratch_directory scratch;
+    make_sine();
+    EXPECT_EQ(run_in_loopback_namespace([] {
+        scpi_fake instrument(fake_tek());
+        {
+            vxi11_fake link(instrument.port(), false);
+            const auto run = run_tool({"send", "sine.wfm", "--to", "vxi11://127.0.0.1", "--freq", "1000"});
+            EXPECT_EQ(run.status, 0) << run.err;
+            ASSERT_EQ(instrument.blocks().size(), 1u);
+            EXPECT_EQ(decoded_codes(instrument.blocks()[0].data, false, false), expected_codes("tek-afg3000"));
+            EXPECT_EQ(instrument.setting("[SOURce1:]FUNCtion[:SHAPe]"), "USER1");
+        }
+        vxi11_fake refusing(instrument.port(), true);
+        const auto run = run_tool({"send", "sine.wfm", "--to", "vxi11://127.0.0.1", "--profile", "tek-afg3000",
+                                   "--timeout", "2"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("refused the link"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("before the waveform's data"), std::string::npos) << run.err;
     }), "");
 }
 

@@ -198,7 +198,9 @@ void run_send(const send_options& options) {
         if (!options.output.empty()) request.output = options.output == "on";
         request.verify = options.verify;
 
-        session.emplace(*wire, *profile, *plan, request, timeout, options.dry_run ? &std::cout : nullptr);
+        const bool message_per_write = where.kind == transport_kind::vxi11 || where.kind == transport_kind::usbtmc;
+        session.emplace(*wire, *profile, *plan, request, timeout, message_per_write,
+                        options.dry_run ? &std::cout : nullptr);
         catch_upload_interrupts();
         errors = run_upload(*session);
     } catch (const transport_error& error) {

@@ -40,8 +40,14 @@ void catch_upload_interrupts() {
 
 upload_session::upload_session(transport& wire, const instrument_profile& profile, const playback_plan& plan,
                                const upload_request& request, std::chrono::milliseconds timeout,
-                               std::ostream* dry_run_record)
-    : wire(wire), profile(profile), plan(plan), request(request), timeout(timeout), record(dry_run_record) {}
+                               bool message_per_write, std::ostream* dry_run_record)
+    : wire(wire),
+      profile(profile),
+      plan(plan),
+      request(request),
+      timeout(timeout),
+      message_per_write(message_per_write),
+      record(dry_run_record) {}
 
 void upload_session::note(const std::string& text) {
     if (record) *record << "  (" << text << ")\n";
@@ -84,9 +90,11 @@ void upload_session::send_data(std::string_view head, std::string_view data, std
     data_total = data.size();
     data_sent = 0;
     data_started = true;
-    if (dry_run()) {
+    if (dry_run() || message_per_write) {
+        phase = during_data;
         wire.write(std::string(head) + std::string(data) + std::string(tail), next());
         data_sent = data.size();
+        phase = after_data;
         return;
     }
     const auto started = std::chrono::steady_clock::now();

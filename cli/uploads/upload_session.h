@@ -24,8 +24,11 @@ struct upload_request {
 
 class upload_session {
 public:
+    // `message_per_write`: the wire ends a message at each write (VXI-11's device_write,
+    // USBTMC's transfers), so a command and its data must go in one write, not in pieces.
     upload_session(transport& wire, const instrument_profile& profile, const playback_plan& plan,
-                   const upload_request& request, std::chrono::milliseconds timeout, std::ostream* dry_run_record);
+                   const upload_request& request, std::chrono::milliseconds timeout, bool message_per_write,
+                   std::ostream* dry_run_record);
 
     transport& wire;
     const instrument_profile& profile;
@@ -44,7 +47,7 @@ public:
     std::optional<std::string> ask(std::string_view query, const std::string& why);
     // A reply that must be `expected` (a serial handshake), else a bad_reply naming both.
     void expect_reply(std::string_view expected, std::string_view after);
-    // `head`, the waveform's data and `tail` as one message, in pieces.
+    // `head`, the waveform's data and `tail` as one message, in pieces where the wire allows.
     void send_data(std::string_view head, std::string_view data, std::string_view tail);
     // What --verify found wrong; the command reports each and exits 1.
     void verify_failed(const std::string& what) { verify_failures.push_back(what); }
@@ -56,6 +59,7 @@ public:
 
 private:
     std::chrono::milliseconds timeout;
+    bool message_per_write;
     std::ostream* record;
     std::size_t data_total = 0, data_sent = 0;
     bool data_started = false;
