@@ -83,6 +83,7 @@ int unused_tcp_port() {
 struct scpi_case {
     const char* profile;  // empty: *IDN? picks it
     scpi_fake_definition (*definition)();
+    fake_endpoint endpoint;  // pty: the instrument is reached as usbtmc://
     std::vector<std::string> options;
     bool little_endian, is_signed;
     std::string block_arguments;
@@ -98,18 +99,18 @@ TEST(tool_send, each_scpi_profile_stores_the_codes_selects_and_sets_the_channel)
         return more;
     };
     const scpi_case cases[] = {
-        {"keysight-33500", fake_keysight, with({"--output", "on", "--verify"}), true, true, "sine,",
+        {"keysight-33500", fake_keysight, fake_endpoint::tcp, with({"--output", "on", "--verify"}), true, true, "sine,",
          {{"FORMat:BORDer", "SWAP"}, {"[SOURce1:]FUNCtion", "ARB"}, {"[SOURce1:]FUNCtion:ARBitrary", "sine"},
           {"[SOURce1:]FUNCtion:ARBitrary:SRATe", "64000"}, {"[SOURce1:]VOLTage", "2"},
           {"[SOURce1:]VOLTage:OFFSet", "0.5"}, {"OUTPut1", "ON"}}},
         // WVDT repeats the amplitude: the channel's present one (4 V) when none is given.
-        {"siglent-sdg", fake_siglent, {"--freq", "1000", "--offset", "0.25", "--output", "on"}, true, true,
+        {"siglent-sdg", fake_siglent, fake_endpoint::tcp, {"--freq", "1000", "--offset", "0.25", "--output", "on"}, true, true,
          "WVNM,sine,FREQ,1000,AMPL,4,OFST,0.25,PHASE,0,WAVEDATA,",
          {{"C1:ARWV", "NAME,sine"}, {"C1:SRATE", "MODE,TARB,VALUE,64000,INTER,LINE"}, {"C1:OUTP", "ON"}}},
-        {"", fake_rigol, levels, true, false, "VOLATILE,END,",
+        {"", fake_rigol, fake_endpoint::pty, levels, true, false, "VOLATILE,END,",
          {{"[SOURce1:]FREQuency", "1000"}, {"[SOURce1:]VOLTage", "2"}, {"[SOURce1:]VOLTage:OFFSet", "0.5"},
           {"OUTPut1", "OFF"}}},
-        {"tek-afg3000", fake_tek, with({"--verify"}), false, false, "EMEM,",
+        {"tek-afg3000", fake_tek, fake_endpoint::tcp, with({"--verify"}), false, false, "EMEM,",
          {{"DATA:DEFine", "EMEM,64"}, {"[SOURce1:]FUNCtion[:SHAPe]", "USER1"}, {"[SOURce1:]FREQuency[:CW]", "1000Hz"},
           {"[SOURce1:]VOLTage[:LEVel][:IMMediate][:AMPLitude]", "2"},
           {"[SOURce1:]VOLTage[:LEVel][:IMMediate]:OFFSet", "0.5"}}},
@@ -118,8 +119,9 @@ TEST(tool_send, each_scpi_profile_stores_the_codes_selects_and_sets_the_channel)
     make_sine();
     for (const scpi_case& upload : cases) {
         SCOPED_TRACE(upload.profile);
-        scpi_fake fake(upload.definition());
-        std::vector<std::string> args = {"send", "sine.wfm", "--to", url_of(fake)};
+        scpi_fake fake(upload.definition(), upload.endpoint);
+        const std::string url = upload.endpoint == fake_endpoint::pty ? "usbtmc://" + fake.tty_path() : url_of(fake);
+        std::vector<std::string> args = {"send", "sine.wfm", "--to", url};
         if (*upload.profile) args.insert(args.end(), {"--profile", upload.profile});
         args.insert(args.end(), upload.options.begin(), upload.options.end());
         const auto run = run_tool(args);
