@@ -174,6 +174,7 @@ void run_send(const send_options& options) {
     std::unique_ptr<transport> wire;
     std::optional<upload_session> session;
     std::vector<instrument_error> errors;
+    catch_upload_interrupts();
     try {
         if (options.dry_run) {
             wire = make_dry_run_transport(options.url, std::cout);
@@ -201,7 +202,6 @@ void run_send(const send_options& options) {
         const bool message_per_write = where.kind == transport_kind::vxi11 || where.kind == transport_kind::usbtmc;
         session.emplace(*wire, *profile, *plan, request, timeout, message_per_write,
                         options.dry_run ? &std::cout : nullptr);
-        catch_upload_interrupts();
         errors = run_upload(*session);
     } catch (const transport_error& error) {
         throw bad_input(std::string(error.what()) + " (" +
