@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -237,6 +238,10 @@ TEST(tool_send, over_vxi11_the_identity_picks_the_tek_and_a_refused_link_says_so
     scratch_directory scratch;
     make_sine();
     EXPECT_EQ(run_in_loopback_namespace([] {
+        // Under a sanitized build's leak checker, the 4 bytes liblxi keeps of a link to the end
+        // are not the tool's to free.
+        std::ofstream("leaks.supp") << "leak:liblxi.so\n";
+        setenv("LSAN_OPTIONS", ("suppressions=" + std::filesystem::absolute("leaks.supp").string()).c_str(), 1);
         scpi_fake instrument(fake_tek());
         {
             vxi11_fake link(instrument.port(), false);
