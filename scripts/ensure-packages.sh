@@ -3,7 +3,7 @@
 # real window.
 pulsora_packages="cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev
   libcli11-dev libsndfile1-dev nlohmann-json3-dev libkissfft-dev libeigen3-dev libmuparser-dev liblxi-dev libtirpc-dev
-  libserialport-dev help2man sox
+  libserialport-dev help2man sox socat
   desktop-file-utils man-db lintian dpkg-dev file xvfb xdotool x11-apps ${extra_packages:-}"
 missing=""
 for p in $pulsora_packages; do

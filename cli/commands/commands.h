@@ -17,3 +17,5 @@ void add_gen_command(CLI::App& app);
 void add_edit_command(CLI::App& app);
 void add_spectrum_command(CLI::App& app);
 void add_profiles_command(CLI::App& app);
+void add_send_command(CLI::App& app);
+void add_discover_command(CLI::App& app);

@@ -5,6 +5,8 @@
 #include "cli/instruments/instrument_profiles.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 
 #include "cli/tool_error.h"
 #include "waveform/clock_ranges.h"
@@ -32,6 +34,11 @@ std::vector<instrument_profile> make_profiles() {
          .setting = {setting_kind::sample_rate, 1e-6, 160e6, {}, one_source},
          .transports = {{transport_kind::tcp, 5025, "newline-terminated SCPI", unverified},
                         {transport_kind::vxi11, 0, "", verified}},
+         .identities = {{"Agilent Technologies", "335..B"}, {"Keysight Technologies", "335..B"},
+                        {"Agilent Technologies", "336..A"}, {"Keysight Technologies", "336..A"}},
+         .store = {12, 0, 0, unverified},
+         // Its default load is 50 ohms: the settings are those into 50 ohms.
+         .output = {10, 5, unverified},
          .unverified_notes = {"arbitrary memory size (1 MSa, 16 MSa option)",
                               "the .arb header order (from third-party writers; no maker's page seen)",
                               "the literal +0,\"No error\" reply"}},
@@ -43,7 +50,10 @@ std::vector<instrument_profile> make_profiles() {
          // TrueArb: every point at the rate set. 30 M is the SDG1032X's table output.
          .setting = {setting_kind::sample_rate, 1e-6, 30e6, {}, unverified},
          .transports = {{transport_kind::tcp, 5025, "raw SCPI, no banner", unverified},
-                        {transport_kind::tcp, 5024, "telnet-style, greets with a banner", verified}},
+                        {transport_kind::tcp, 5024, "telnet-style, greets with a banner", verified, true}},
+         .identities = {{"Siglent Technologies", "SDG*X*"}},
+         .store = {16, 0, 0, unverified},
+         .output = {20, 10, unverified},
          .unverified_notes = {"point and rate limits beyond the SDG1032X; the least point count",
                               "the error query (SYST:ERR?)"}},
         {.name = "rigol-dg",
@@ -55,6 +65,10 @@ std::vector<instrument_profile> make_profiles() {
          .transports = {{transport_kind::tcp, 5555, "raw SCPI (seen on Rigol scopes)", unverified},
                         {transport_kind::vxi11, 0, "", verified},
                         {transport_kind::usbtmc, 0, "", verified}},
+         .identities = {{"Rigol Technologies", "DG8*"}, {"Rigol Technologies", "DG9*"},
+                        {"Rigol Technologies", "DG10.2Z"}},
+         .store = {},  // the channel's volatile memory
+         .output = {20, 10, unverified},
          .unverified_notes = {"the APPL:ARB and sample-rate command forms",
                               "little-endian upload blocks (one DG5000 driver)",
                               "memory size per model (2 to 16 Mpts)"}},
@@ -65,6 +79,10 @@ std::vector<instrument_profile> make_profiles() {
          .codes = {{0, 16382}, verified},
          .setting = {setting_kind::frequency, 1e-3, 50e6, {}, unverified},
          .transports = {{transport_kind::vxi11, 0, "", verified}, {transport_kind::usbtmc, 0, "", verified}},
+         .identities = {{"TEKTRONIX", "AFG3*"}},
+         .store = {0, 1, 4, verified},
+         // Its default load is 50 ohms: the settings are those into 50 ohms.
+         .output = {10, 5, unverified},
          .unverified_notes = {"the most points of the smaller models", "whether a raw socket exists",
                               "the .tfw layout (one public writer) and its 20050114 word",
                               "the error query (SYST:ERR?)"}},
@@ -74,7 +92,10 @@ std::vector<instrument_profile> make_profiles() {
          .points = {8192, 8192, 1, verified},
          .codes = {{0, 16383}, verified},
          .setting = {setting_kind::frequency, 1e-6, 10e6, {}, unverified},
-         .transports = {{transport_kind::serial, 115200, "8N2, no flow control", one_source}},
+         .transports = {{transport_kind::serial, 115200, "8N2, no flow control", one_source, false, 2}},
+         .identities = {},  // UMO answers the model, but not as *IDN? does
+         .store = {0, 1, 64, verified},
+         .output = {},  // set on the instrument: its commands for that are not known here
          .unverified_notes = {"the exact reply bytes beyond a line W / HN"}},
         {.name = "jds6600",
          .instruments = "JDS6600 / JDS6900",
@@ -83,6 +104,9 @@ std::vector<instrument_profile> make_profiles() {
          .codes = {{0, 4095}, verified},
          .setting = {setting_kind::frequency, 1e-6, 15e6, {}, unverified},
          .transports = {{transport_kind::serial, 115200, "8N1", verified}},
+         .identities = {},  // :r00=0. answers the top frequency, but not as *IDN? does
+         .store = {0, 1, 60, verified},
+         .output = {},  // set on the instrument: its commands for that are not known here
          .unverified_notes = {}},
         {.name = "hantek-dso2000",
          .instruments = "Hantek DSO2000 series (built-in generator)",
@@ -91,6 +115,9 @@ std::vector<instrument_profile> make_profiles() {
          .codes = {{0, 4095}, verified},
          .setting = {setting_kind::frequency, 1e-6, 10e6, {}, unverified},
          .transports = {},
+         .identities = {},
+         .store = {},
+         .output = {},
          .unverified_notes = {"the meaning of header byte 0x11"}},
         {.name = "pulsora",
          .instruments = "Pulsora WFM files (this editor's generator)",
@@ -100,6 +127,9 @@ std::vector<instrument_profile> make_profiles() {
          .setting = {setting_kind::sample_rate, *std::min_element(wfm_rates.begin(), wfm_rates.end()),
                      *std::max_element(wfm_rates.begin(), wfm_rates.end()), wfm_rates, verified},
          .transports = {},
+         .identities = {},
+         .store = {},
+         .output = {},
          .unverified_notes = {}},
     };
 }
@@ -125,6 +155,28 @@ std::string points_text(const point_limits& points) {
     std::string text = std::to_string(points.min) + ".." + std::to_string(points.max);
     if (points.step > 1) text += " in steps of " + std::to_string(points.step);
     return text;
+}
+
+namespace {
+
+// '.' any one character, '*' any run of them, letters in any case.
+bool matches_pattern(std::string_view text, std::string_view pattern) {
+    if (pattern.empty()) return text.empty();
+    if (pattern[0] == '*')
+        return matches_pattern(text, pattern.substr(1)) || (!text.empty() && matches_pattern(text.substr(1), pattern));
+    if (text.empty()) return false;
+    const bool same = pattern[0] == '.' || std::tolower(static_cast<unsigned char>(pattern[0])) ==
+                                               std::tolower(static_cast<unsigned char>(text[0]));
+    return same && matches_pattern(text.substr(1), pattern.substr(1));
+}
+
+}  // namespace
+
+const instrument_profile* profile_of_identity(const std::string& maker, const std::string& model) {
+    for (const instrument_profile& profile : instrument_profiles())
+        for (const identity_pattern& identity : profile.identities)
+            if (matches_pattern(maker, identity.maker) && matches_pattern(model, identity.model)) return &profile;
+    return nullptr;
 }
 
 const char* mark_name(fact_mark mark) {

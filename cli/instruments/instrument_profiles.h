@@ -10,6 +10,7 @@
 
 #include "cli/instruments/level_codes.h"
 #include "cli/instruments/native_formats.h"
+#include "cli/transport_kind.h"
 
 // verified: from the maker or from several independent sources; one_source: verified from one
 // public source only; unverified: hearsay, a family analogy, or conflicting sources.
@@ -43,13 +44,36 @@ struct setting_limits {
     fact_mark mark = fact_mark::verified;
 };
 
-enum class transport_kind { tcp, vxi11, usbtmc, serial };
-
-struct transport {
+struct profile_transport {
     transport_kind kind;
     int port = 0;             // tcp: the port; serial: the baud rate; otherwise 0
     const char* detail = "";  // framing or behaviour worth knowing ("8N2", "greets with a banner")
     fact_mark mark = fact_mark::verified;
+    bool greets = false;      // tcp: sends a banner on connect, which an upload reads past
+    int stop_bits = 1;        // serial
+};
+
+// What *IDN? says of an instrument of the profile: the maker (any case) and a model pattern in
+// which '.' is any one character and '*' any run of them.
+struct identity_pattern {
+    const char* maker;
+    const char* model;
+};
+
+// Where an upload stores the waveform: under a name of at most `name_length` characters, or in
+// a numbered slot first_slot..last_slot; neither: the channel's volatile memory.
+struct waveform_store {
+    std::size_t name_length = 0;
+    int first_slot = 0, last_slot = 0;
+    fact_mark mark = fact_mark::verified;
+};
+
+// The most the output may be set to (into a high impedance): --amplitude up to max_vpp and
+// --offset within +-max_offset.
+struct output_limits {
+    double max_vpp = 0;
+    double max_offset = 0;
+    fact_mark mark = fact_mark::unverified;
 };
 
 struct instrument_profile {
@@ -59,7 +83,10 @@ struct instrument_profile {
     point_limits points;
     marked_codes codes;
     setting_limits setting;
-    std::vector<transport> transports;  // empty: file only
+    std::vector<profile_transport> transports;  // empty: file only
+    std::vector<identity_pattern> identities;   // empty: *IDN? does not identify it
+    waveform_store store;
+    output_limits output;
     // Facts the table does not hold as numbers but users should know are unverified.
     std::vector<const char*> unverified_notes;
 };
@@ -70,6 +97,9 @@ std::string points_text(const point_limits& points);
 std::span<const instrument_profile> instrument_profiles();
 // The profile of that name, or a tool_error (exit 1) that lists the names.
 const instrument_profile& profile_named(const std::string& name);
+
+// The profile whose identity patterns match *IDN?'s maker and model, if any.
+const instrument_profile* profile_of_identity(const std::string& maker, const std::string& model);
 
 const char* mark_name(fact_mark mark);  // "verified", "one source", "unverified"
 const char* setting_name(setting_kind kind);  // "sample rate", "frequency"

@@ -25,7 +25,7 @@ std::string setting_text(const setting_limits& setting) {
     return text + unit;
 }
 
-std::string transport_text(const transport& link) {
+std::string transport_text(const profile_transport& link) {
     std::string text = transport_name(link.kind);
     if (link.port) text += " " + std::to_string(link.port);
     if (*link.detail) text += std::string(" ") + link.detail;
@@ -42,7 +42,7 @@ std::string profiles_text() {
             const native_format& format = native_format_of(file);
             files += (files.empty() ? "" : ", ") + std::string(format.name) + " (" + format.extension + ")";
         }
-        for (const transport& link : profile.transports) links += (links.empty() ? "" : ", ") + transport_text(link);
+        for (const profile_transport& link : profile.transports) links += (links.empty() ? "" : ", ") + transport_text(link);
         for (const char* note : profile.unverified_notes) notes += (notes.empty() ? "" : "; ") + std::string(note);
         text += std::string(profile.name) + ": " + profile.instruments + "\n";
         text += "  files: " + (files.empty() ? "none (upload only)" : files) + "\n";
@@ -85,7 +85,7 @@ nlohmann::json profiles_json() {
             const native_format& format = native_format_of(file);
             files.push_back({{"format", format.name}, {"extension", format.extension}});
         }
-        for (const transport& link : profile.transports) {
+        for (const profile_transport& link : profile.transports) {
             nlohmann::json entry = {{"kind", transport_name(link.kind)}, {"mark", mark_name(link.mark)}};
             if (link.kind == transport_kind::tcp) entry["port"] = link.port;
             if (link.kind == transport_kind::serial) entry["baud"] = link.port;

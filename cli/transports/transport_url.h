@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-enum class transport_kind { tcp, vxi11, usbtmc, serial };
+#include "cli/transport_kind.h"
 
 struct transport_url {
     transport_kind kind;

@@ -93,7 +93,11 @@ void fake_server::serve() {
     while (!stopping && std::chrono::steady_clock::now() < end_of_life) {
         const int reading = where == fake_endpoint::tcp ? client : pty_master;
         pollfd watched[2] = {{reading, POLLIN, 0}, {client < 0 ? listener : -1, POLLIN, 0}};
-        if (poll(watched, 2, 20) <= 0) continue;
+        if (poll(watched, 2, 20) <= 0) {
+            std::lock_guard<std::mutex> held(state);
+            on_idle();
+            continue;
+        }
         if (watched[1].revents & POLLIN) {
             client = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             std::lock_guard<std::mutex> held(state);

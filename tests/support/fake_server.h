@@ -34,6 +34,8 @@ protected:
     virtual void on_bytes(std::string_view arrived) = 0;
     // On the serving thread, with `state` held: a client has just connected (tcp endpoints).
     virtual void on_connect() {}
+    // On the serving thread, with `state` held: a polling step passed with nothing arriving.
+    virtual void on_idle() {}
     // Sends to the client (within a few seconds, else drops the rest).
     void send_to_client(std::string_view bytes);
     // Closes the client's connection (or the pseudo-terminal) at once.

@@ -93,7 +93,8 @@ struct block_position {
 };
 
 // Where the message that starts the buffer ends (after its line feed), skipping quoted strings
-// and blocks; npos while it is incomplete, with `open_block` set when inside a block.
+// and blocks; npos while it is incomplete. `open_block` is its last block so far, complete or
+// not, so that a hang-up inside a block happens however the block's bytes arrive.
 std::size_t message_end(const std::string& buffer, std::optional<block_position>& open_block) {
     open_block.reset();
     char quote = 0;
@@ -109,7 +110,6 @@ std::size_t message_end(const std::string& buffer, std::optional<block_position>
             const std::size_t length = std::stoul(buffer.substr(i + 2, digits));
             open_block = block_position{i + 2 + digits, length};
             if (open_block->data_start + length > buffer.size()) return std::string::npos;
-            open_block.reset();
             i += 1 + digits + length;
         } else if (c == '\n') {
             return i + 1;
@@ -162,9 +162,34 @@ void scpi_fake::on_connect() {
     if (!definition.greeting.empty()) send_to_client(definition.greeting);
 }
 
+std::optional<std::pair<std::string, std::size_t>> scpi_fake::open_raw_message() const {
+    const std::size_t line_end = buffer.find('\n'), space = buffer.find(' ');
+    if (space == std::string::npos || space > line_end) return std::nullopt;
+    const std::string head = upper(buffer.substr(0, std::min(line_end, std::size_t{4096})));
+    for (const auto& [pattern, marker] : definition.raw_data_commands) {
+        if (!header_matches(pattern, buffer.substr(0, space))) continue;
+        if (const auto at = head.find(upper(marker)); at != std::string::npos) return std::pair(pattern, at + marker.size());
+    }
+    return std::nullopt;
+}
+
+void scpi_fake::on_idle() {
+    const auto raw = buffer.empty() ? std::nullopt : open_raw_message();
+    if (!raw || std::chrono::steady_clock::now() - last_arrival < std::chrono::milliseconds(100)) return;
+    const std::size_t space = buffer.find(' ');
+    const std::string arguments = buffer.substr(space + 1, raw->second - space - 1);
+    if (!silent) {
+        commands_received.push_back(buffer.substr(0, raw->second) + "<" + std::to_string(buffer.size() - raw->second) + " bytes>");
+        blocks_stored.push_back({raw->first, arguments, buffer.substr(raw->second)});
+    }
+    buffer.clear();
+}
+
 void scpi_fake::on_bytes(std::string_view arrived) {
     buffer.append(arrived);
+    last_arrival = std::chrono::steady_clock::now();
     for (;;) {
+        if (open_raw_message()) return;  // its end is a pause: on_idle takes it
         std::optional<block_position> open_block;
         const std::size_t end = message_end(buffer, open_block);
         if (open_block && buffer.size() - open_block->data_start >= cut_block_after) {

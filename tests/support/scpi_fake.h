@@ -6,7 +6,9 @@
 // `;`-separated commands relative to the previous one's path, quoted strings and blocks holding
 // any byte. An unknown header queues -113,"Undefined header"; SYST:ERR? empties the queue.
 #include <deque>
+#include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,9 @@ struct scpi_fake_definition {
     std::map<std::string, std::string> settings;
     // Patterns of commands whose last argument is a block, e.g. "SOURce1:DATA:ARBitrary:DAC".
     std::vector<std::string> block_commands;
+    // Pattern → the argument after which raw bytes run to the end of the message, which a pause
+    // of 100 ms marks (Siglent's "C1:WVDT" with "WAVEDATA,"). Stored as blocks.
+    std::map<std::string, std::string> raw_data_commands;
     // Patterns of commands that are accepted and only recorded, e.g. "SOURce1:DATA:VOLatile:CLEar".
     std::vector<std::string> commands;
     // Sent to each client as it connects, as a telnet-style port greets.
@@ -49,9 +54,12 @@ public:
 protected:
     void on_bytes(std::string_view arrived) override;
     void on_connect() override;
+    void on_idle() override;
 
 private:
     void run_message(const std::string& message);
+    // The raw-data command whose bytes the buffer begins with: its pattern and where its data starts.
+    std::optional<std::pair<std::string, std::size_t>> open_raw_message() const;
     // The reply to one command, empty for none; sets `answered` for a query.
     std::string run_command(const std::string& header, const std::string& arguments, bool& answered);
     void send_reply(const std::string& reply);
@@ -64,4 +72,5 @@ private:
     std::string buffer;
     bool silent = false;
     std::size_t cut_block_after = std::string::npos;
+    std::chrono::steady_clock::time_point last_arrival;
 };
