@@ -69,7 +69,7 @@ std::string unverified_facts_text() {
         add("codes", profile.codes.mark);
         add(setting_name(profile.setting.kind) + std::string(" range ") + setting_text(profile.setting),
             profile.setting.mark);
-        for (const transport& link : profile.transports)
+        for (const profile_transport& link : profile.transports)
             if (link.mark != fact_mark::verified) facts += (facts.empty() ? "" : "; ") + transport_text(link);
         for (const char* note : profile.unverified_notes) add(note, fact_mark::unverified);
         if (!facts.empty()) text += (text.empty() ? "" : " ") + std::string(profile.name) + ": " + facts + ".";
