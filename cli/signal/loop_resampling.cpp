@@ -3,6 +3,10 @@
 #include <Eigen/Core>
 #include <kissfft/kiss_fft.h>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -85,10 +89,52 @@ double bessel_i0(double x) {
     return sum;
 }
 
-// The sum of weights[t] * x[t], by Eigen's vectorised dot product.
-double weighted_sum(std::span<const double> weights, const double* x) {
-    const auto size = static_cast<Eigen::Index>(weights.size());
-    return Eigen::Map<const Eigen::VectorXd>(weights.data(), size).dot(Eigen::Map<const Eigen::VectorXd>(x, size));
+// The sums of first[t] * x[t] and of second[t] * x[t], for the two kernel rows an output lies
+// between. The decimator spends most of its time here, so where the processor has AVX2 and FMA
+// both sums are taken in one pass over x, four doubles at a time, with four chains of fused
+// multiply-adds in flight; elsewhere Eigen's dot product, at the build's baseline instructions.
+struct row_pair {
+    double first, second;
+};
+
+row_pair portable_weighted_sums(std::span<const double> first, std::span<const double> second, const double* x) {
+    const auto size = static_cast<Eigen::Index>(first.size());
+    const Eigen::Map<const Eigen::VectorXd> values(x, size);
+    return {Eigen::Map<const Eigen::VectorXd>(first.data(), size).dot(values),
+            Eigen::Map<const Eigen::VectorXd>(second.data(), size).dot(values)};
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::target("avx2,fma")]] row_pair fused_weighted_sums(std::span<const double> first, std::span<const double> second,
+                                                         const double* x) {
+    const std::size_t size = first.size();
+    __m256d a0 = _mm256_setzero_pd(), a1 = a0, b0 = a0, b1 = a0;
+    std::size_t t = 0;
+    for (; t + 8 <= size; t += 8) {
+        const __m256d x0 = _mm256_loadu_pd(x + t), x1 = _mm256_loadu_pd(x + t + 4);
+        a0 = _mm256_fmadd_pd(_mm256_loadu_pd(first.data() + t), x0, a0);
+        a1 = _mm256_fmadd_pd(_mm256_loadu_pd(first.data() + t + 4), x1, a1);
+        b0 = _mm256_fmadd_pd(_mm256_loadu_pd(second.data() + t), x0, b0);
+        b1 = _mm256_fmadd_pd(_mm256_loadu_pd(second.data() + t + 4), x1, b1);
+    }
+    alignas(32) double a[4], b[4];
+    _mm256_store_pd(a, _mm256_add_pd(a0, a1));
+    _mm256_store_pd(b, _mm256_add_pd(b0, b1));
+    row_pair sums{(a[0] + a[1]) + (a[2] + a[3]), (b[0] + b[1]) + (b[2] + b[3])};
+    for (; t < size; ++t) {
+        sums.first += first[t] * x[t];
+        sums.second += second[t] * x[t];
+    }
+    return sums;
+}
+#endif
+
+row_pair weighted_sums(std::span<const double> first, std::span<const double> second, const double* x) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool fused = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    if (fused) return fused_weighted_sums(first, second, x);
+#endif
+    return portable_weighted_sums(first, second, x);
 }
 
 // A Kaiser-windowed sinc: at `u` input samples from an output, the weight of an input.
@@ -196,8 +242,8 @@ decimated decimate_loop(const value_stream& next, std::size_t n, std::size_t len
         const double position = fraction * static_cast<double>(per_input);
         const std::size_t upper = per_input - static_cast<std::size_t>(position);
         const double between = position - std::floor(position);
-        out[j] = (1 - between) * weighted_sum(rows[upper], window.data() + (first - window_start)) +
-                 between * weighted_sum(rows[upper - 1], window.data() + (first - window_start));
+        const row_pair sums = weighted_sums(rows[upper], rows[upper - 1], window.data() + (first - window_start));
+        out[j] = (1 - between) * sums.first + between * sums.second;
         out[j] /= (1 - between) * row_sums[upper] + between * row_sums[upper - 1];
     }
     return {std::move(out), static_cast<long long>(reach)};
