@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     app.fallthrough(false);
     const command_adder commands[] = {
         add_info_command, add_check_command, add_export_command, add_import_command,   add_render_command,
-        add_diff_command, add_gen_command,   add_edit_command,   add_spectrum_command, add_profiles_command,
+        add_diff_command, add_gen_command,   add_edit_command,   add_harmonics_command, add_profiles_command,
         add_send_command, add_discover_command,
     };
     for (const command_adder add : commands) add(app);

@@ -6,7 +6,7 @@
 #include "cli/commands/commands.h"
 #include "cli/file_options.h"
 #include "cli/inputs/input_file.h"
-#include "cli/inputs/wfm_inspection.h"
+#include "cli/inputs/wfm_probe.h"
 #include "cli/outputs/output_file.h"
 #include "cli/tool_error.h"
 
@@ -19,7 +19,7 @@ void run_check(const std::vector<std::string>& files) {
     for (const std::string& path : files) {
         line = input_name(path) + ": ";
         try {
-            const auto problems = wfm_strict_problems(inspected_wfm(path));
+            const auto problems = wfm_strict_problems(probed_wfm(path));
             for (std::size_t i = 0; i < problems.size(); ++i) line += (i ? "; " : "") + problems[i];
             if (problems.empty()) line += "ok";
             failed |= !problems.empty();

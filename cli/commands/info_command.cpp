@@ -9,7 +9,7 @@
 #include "cli/commands/profile_conversion.h"
 #include "cli/file_options.h"
 #include "cli/inputs/input_file.h"
-#include "cli/inputs/wfm_inspection.h"
+#include "cli/inputs/wfm_probe.h"
 #include "cli/signal/waveform_stats.h"
 #include "cli/tool_error.h"
 #include "cli/units_text.h"
@@ -84,7 +84,7 @@ void run_info(const info_options& options) {
         const std::string name = input_name(path);
         wfm_decoded decoded;
         try {
-            decoded = inspected_wfm(path);
+            decoded = probed_wfm(path);
         } catch (const tool_error& error) {
             std::cerr << "info: " << error.what() << '\n';
             failed = true;

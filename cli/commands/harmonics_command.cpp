@@ -1,4 +1,5 @@
-// pulsora-wfm spectrum: the harmonics the generator puts out when it plays a waveform as an endless loop.
+// pulsora-wfm spectrum: the harmonics the generator puts out when it plays a waveform as an
+// endless loop.
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdio>
@@ -106,7 +107,7 @@ void run_spectrum(const spectrum_options& options) {
 
 }  // namespace
 
-void add_spectrum_command(CLI::App& app) {
+void add_harmonics_command(CLI::App& app) {
     auto options = std::make_shared<spectrum_options>();
     auto* command = app.add_subcommand(
         "spectrum",

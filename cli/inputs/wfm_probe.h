@@ -11,4 +11,4 @@
 // samples to something other than the closing 0 byte, or they end before the samples with a
 // header field that no WFM file has (a 0 byte or a line break in it, as in a table's first
 // line or a sound file's head). A WFM file cut short, or with a wrong closing byte, is kept.
-wfm_decoded inspected_wfm(const std::string& path);
+wfm_decoded probed_wfm(const std::string& path);

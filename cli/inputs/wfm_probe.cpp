@@ -1,4 +1,4 @@
-#include "cli/inputs/wfm_inspection.h"
+#include "cli/inputs/wfm_probe.h"
 
 #include "cli/inputs/input_file.h"
 #include "cli/tool_error.h"
@@ -18,7 +18,7 @@ bool is_other_format(const wfm_decoded& decoded) {
 
 }  // namespace
 
-wfm_decoded inspected_wfm(const std::string& path) {
+wfm_decoded probed_wfm(const std::string& path) {
     const std::string name = input_name(path);
     const wfm_decoded decoded = decode_wfm(read_input(path));
     if (!decoded.has_head) throw bad_input(name + ": " + wfm_load_problem(decoded));
