@@ -41,7 +41,7 @@ void draw_frame(button* buttons) {
     struct { int x, y; const char *label, *help; } const faces[] = {
         {220, 36, "    Up", "Scroll to previous file"},
         {220, 118, "  Down", "Scroll to next file"},
-        {220, 166, "  Load", load_button_help},
+        {220, 166, "  Load", "Load highlighted file"},
         {290, 166, "Cancel", "Don't load anything"},
     };
     for (int i = 0; i < 4; ++i) {

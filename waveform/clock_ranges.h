@@ -2,6 +2,7 @@
 // The generator's three clock ranges, the one place that knows them: the code a WFM file
 // stores, the name, the sample rate in hertz and the label the editor's readout shows. A
 // record holds the range as clock_speed (the code), clockspeed (the rate) and speed (the label).
+#include <iterator>
 
 class dataclass;
 
@@ -29,7 +30,7 @@ constexpr clock_range clock_range_of(int clock_code) {
 
 // The range Change clock selects after the one of `clock_code`; an unknown code gives 0 rate.
 constexpr clock_range next_clock_range(int clock_code) {
-    constexpr int count = sizeof clock_ranges / sizeof clock_ranges[0];
+    constexpr int count = static_cast<int>(std::size(clock_ranges));
     for (int i = 0; i < count; ++i)
         if (clock_ranges[i].code == clock_code) return clock_ranges[(i + count - 1) % count];
     return clock_range_of(-1);

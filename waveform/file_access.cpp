@@ -106,7 +106,7 @@ bool same_directory(const std::string& a, const std::string& b) {
 // The file `name` stands for, if following its links keeps to the directory `name` is in.
 bool resolve_links_here(const std::string& name, std::string& target, std::string& why) {
     if (!resolve_links(name, target, why)) return false;
-    if (!same_directory(directory_of(name), directory_of(target)))
+    if (target != name && !same_directory(directory_of(name), directory_of(target)))
         return failed(why, "a symbolic link out of its directory is not followed");
     return true;
 }
@@ -311,9 +311,10 @@ file_contents read_regular_file(const std::string& name, std::size_t limit) {
     return result;
 }
 
-bool replace_file(const std::string& name, std::span<const unsigned char> bytes, std::string& why) {
-    std::string target;
-    if (!resolve_links(name, target, why)) return false;
+namespace {
+
+// replace_file once the links are followed: `target` is the file itself, or the name to create.
+bool replace_resolved(const std::string& target, std::span<const unsigned char> bytes, std::string& why) {
     struct stat old {};
     const bool exists = lstat(target.c_str(), &old) == 0;
     if (!exists && errno != ENOENT) return failed(why, errno);
@@ -334,6 +335,13 @@ bool replace_file(const std::string& name, std::span<const unsigned char> bytes,
     return write_in_place(old_file.get(), bytes, why);
 }
 
+}  // namespace
+
+bool replace_file(const std::string& name, std::span<const unsigned char> bytes, std::string& why) {
+    std::string target;
+    return resolve_links(name, target, why) && replace_resolved(target, bytes, why);
+}
+
 file_contents read_file_here(const std::string& name, std::size_t limit) {
     std::string target, why;
     if (!resolve_links_here(name, target, why)) return {{}, why};
@@ -342,5 +350,5 @@ file_contents read_file_here(const std::string& name, std::size_t limit) {
 
 bool replace_file_here(const std::string& name, std::span<const unsigned char> bytes, std::string& why) {
     std::string target;
-    return resolve_links_here(name, target, why) && replace_file(target, bytes, why);
+    return resolve_links_here(name, target, why) && replace_resolved(target, bytes, why);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "waveform/window_geometry.h"
+
 class dataclass;
 
 // Calls `at(x, row)` for each sample x from one end to the other, lowest x first, with the row
@@ -28,7 +30,7 @@ void for_each_line_sample(int start_x, int start_y, int finish_x, int finish_y, 
 
 // The row a sample stores for a row given by the pointer or a line: a row outside the window
 // (a mirrored marker can sit on row -1) gives the nearest row inside it, never its low byte.
-inline int stored_row(int row) { return std::clamp(row, 0, 255); }
+inline int stored_row(int row) { return std::clamp(row, 0, window_bottom_row); }
 
 // The line stored in the samples, with nothing drawn.
 void store_line(dataclass& wave, int start_x, int start_y, int finish_x, int finish_y);

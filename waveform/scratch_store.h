@@ -1,8 +1,8 @@
 #pragma once
 // Where the cut buffer (pulsora.tmp) and the undo file (pulundo.tmp) are kept: as files in the
-// current directory, never through a symbolic link out of it, or, while a scratch_in_memory lives, in memory of its own. A batch run of
-// the editor's operations (Flip X and Delete unselct go through the cut buffer) then leaves
-// the user's two files as they were.
+// current directory, never through a symbolic link out of it, or, while a scratch_in_memory
+// lives, in memory of its own. A batch run of the editor's operations (Flip X and Delete
+// unselct go through the cut buffer) then leaves the user's two files as they were.
 #include <cstddef>
 #include <map>
 #include <optional>

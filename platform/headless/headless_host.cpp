@@ -130,8 +130,10 @@ void host_close() {}
 // one that read a change takes nothing and reads the state the pointer rests in.
 void host_pump(poll_kind kind) {
     if (!events) return;
-    if (kind == poll_kind::mouse && current_options.on_every_mouse_poll) current_options.on_every_mouse_poll();
-    if (kind == poll_kind::mouse && mouse_driver_read_pending()) return;
+    if (kind == poll_kind::mouse) {
+        if (current_options.on_every_mouse_poll) current_options.on_every_mouse_poll();
+        if (mouse_driver_read_pending()) return;
+    }
     const bool at_end = next_event >= events->size();
     if (at_end && kind == poll_kind::mouse) stop("the program is still polling after the last event (" + position() + ")");
     if (at_end || (kind == poll_kind::keyboard && (*events)[next_event].what != event::key)) {

@@ -1,8 +1,8 @@
 #include "platform/sdl/sdl_events.h"
 
+#include "platform/code_page_437.h"
 #include "platform/console.h"
 #include "platform/mouse_driver.h"
-#include "platform/code_page_437.h"
 
 namespace {
 

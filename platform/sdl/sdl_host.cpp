@@ -15,13 +15,13 @@
 
 #include "platform/close_request.h"
 #include "platform/console.h"
+#include "platform/code_page_437.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "platform/mouse_driver.h"
 #include "platform/sdl/frame_view.h"
 #include "platform/sdl/sdl_events.h"
 #include "platform/sdl/signal_relay.h"
-#include "platform/code_page_437.h"
 
 namespace {
 
