@@ -16,19 +16,6 @@
 
 namespace {
 
-// A WFM's loop as levels, and its loop frequency when its clock is known.
-struct wfm_loop {
-    std::vector<double> levels;
-    std::optional<double> frequency;
-};
-
-wfm_loop loop_of(const wfm_waveform& wave) {
-    wfm_loop loop;
-    for (const std::uint8_t row : wave.samples) loop.levels.push_back(level_of_row(row));
-    const double rate = clock_range_of(wave.clock_code).rate;
-    if (rate > 0 && !wave.samples.empty()) loop.frequency = rate / static_cast<double>(wave.samples.size());
-    return loop;
-}
 
 // The profile's file that `output` names by its extension; standard output takes its first.
 const native_format& output_format(const instrument_profile& profile, const std::string& output) {
@@ -146,4 +133,12 @@ void info_for_profile(const std::vector<std::string>& files, const profile_optio
         }
     }
     if (failed) throw bad_input("");
+}
+
+wfm_loop loop_of(const wfm_waveform& wave) {
+    wfm_loop loop;
+    for (const std::uint8_t row : wave.samples) loop.levels.push_back(level_of_row(row));
+    const double rate = clock_range_of(wave.clock_code).rate;
+    if (rate > 0 && !wave.samples.empty()) loop.frequency = rate / static_cast<double>(wave.samples.size());
+    return loop;
 }

@@ -8,10 +8,18 @@
 
 #include "cli/inputs/imported_values.h"
 #include "cli/instruments/playback_plan.h"
+#include "waveform/wfm_codec.h"
 
 namespace CLI {
 class App;
 }
+
+// A WFM's loop as levels, and its loop frequency when its clock is known.
+struct wfm_loop {
+    std::vector<double> levels;
+    std::optional<double> frequency;
+};
+wfm_loop loop_of(const wfm_waveform& wave);
 
 struct profile_options {
     std::string profile;  // --profile NAME; empty: the command's own formats

@@ -7,17 +7,16 @@
 #include <memory>
 
 #include "cli/commands/commands.h"
+#include "cli/commands/profile_conversion.h"
 #include "cli/file_options.h"
 #include "cli/inputs/input_file.h"
 #include "cli/number_range.h"
 #include "cli/signal/loop_resampling.h"
-#include "cli/signal/sample_scaling.h"
 #include "cli/tool_error.h"
 #include "cli/transports/open_transport.h"
 #include "cli/transports/recorded_transport.h"
 #include "cli/transports/transport_url.h"
 #include "cli/uploads/upload_families.h"
-#include "waveform/clock_ranges.h"
 
 namespace {
 
@@ -124,12 +123,7 @@ bool greets(const instrument_profile& profile, const transport_url& where, uint1
 }
 
 playback_plan plan_of(const send_options& options, const instrument_profile& profile) {
-    const wfm_waveform wave = read_wfm_input(options.input);
-    std::vector<double> levels;
-    for (const std::uint8_t row : wave.samples) levels.push_back(level_of_row(row));
-    const double rate = clock_range_of(wave.clock_code).rate;
-    const std::optional<double> loop_frequency =
-        rate > 0 && !levels.empty() ? std::optional(rate / static_cast<double>(levels.size())) : std::nullopt;
+    const auto [levels, loop_frequency] = loop_of(read_wfm_input(options.input));
     plan_options planning;
     planning.frequency = options.frequency;
     if (options.amplitude) planning.amplitude = *options.amplitude;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "cli/tool_error.h"
+#include "cli/units_text.h"
 #include "cli/wfm_header.h"
 #include "platform/code_page_437.h"
 
@@ -48,11 +49,7 @@ std::string table_metadata_line(const wfm_waveform& wave, std::optional<double> 
         }
     }
     line += "\" clock=" + std::to_string(wave.clock_code) + " reserved=" + std::to_string(wave.reserved);
-    if (vpp) {
-        char number[32];
-        // The shortest text that reads back as the same double.
-        line += " vpp=" + std::string(number, std::to_chars(number, number + sizeof number, *vpp).ptr);
-    }
+    if (vpp) line += " vpp=" + number_text(*vpp);  // the shortest text that reads back as the same double
     return line;
 }
 

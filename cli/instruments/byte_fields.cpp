@@ -26,12 +26,6 @@ std::uint16_t field_reader::u16(const char* what) { return static_cast<std::uint
 std::int16_t field_reader::s16(const char* what) { return static_cast<std::int16_t>(u16(what)); }
 std::uint32_t field_reader::u32(const char* what) { return unsigned_field(4, what); }
 
-std::string field_reader::text(std::size_t size, const char* what) {
-    const std::size_t start = at_;
-    skip(size, what);
-    return {bytes_.begin() + static_cast<std::ptrdiff_t>(start), bytes_.begin() + static_cast<std::ptrdiff_t>(at_)};
-}
-
 void field_writer::unsigned_field(std::uint32_t value, std::size_t size) {
     for (std::size_t i = 0; i < size; ++i) {
         const std::size_t shift = 8 * (order_ == byte_order::big ? size - 1 - i : i);

@@ -22,7 +22,6 @@ public:
     std::uint16_t u16(const char* what);
     std::int16_t s16(const char* what);
     std::uint32_t u32(const char* what);
-    std::string text(std::size_t size, const char* what);
     void skip(std::size_t size, const char* what);
 
 private:

@@ -50,12 +50,6 @@ std::string buffered_transport::read_line(deadline until) {
     }
 }
 
-std::string buffered_transport::read_bytes(std::size_t count, deadline until) {
-    drop_block_terminator(until.at);
-    fill_to(count, until, "the reply");
-    return take(count);
-}
-
 std::string buffered_transport::read_block(deadline until) {
     drop_block_terminator(until.at);
     fill_to(2, until, "the block's header");

@@ -10,7 +10,6 @@ public:
     explicit buffered_transport(std::string url) : url(std::move(url)) {}
 
     std::string read_line(deadline until) override;
-    std::string read_bytes(std::size_t count, deadline until) override;
     std::string read_block(deadline until) override;
     std::string read_pending(std::chrono::milliseconds quiet) override;
     const std::string& name() const override { return url; }

@@ -37,6 +37,18 @@ void fd_transport::fail_io(const char* doing, int error_number) {
     throw transport_error(transport_failure::device, name() + ": " + doing + ": " + error_text(error_number));
 }
 
+namespace {
+
+bool names_a_socket(int fd) {
+    struct stat about{};
+    return fstat(fd, &about) == 0 && S_ISSOCK(about.st_mode);
+}
+
+}  // namespace
+
+fd_transport::fd_transport(std::string url, int fd)
+    : buffered_transport(std::move(url)), fd(fd), is_socket(names_a_socket(fd)) {}
+
 void fd_transport::write(std::string_view bytes, deadline until) {
     if (fd < 0) throw transport_error(transport_failure::closed, name() + ": written to after it was closed");
     const auto how_far = [&](std::size_t sent) {
@@ -46,8 +58,6 @@ void fd_transport::write(std::string_view bytes, deadline until) {
         return transport_error(transport_failure::timed_out,
                                name() + ": timed out after " + seconds_text(until.timeout) + " with " + how_far(sent));
     };
-    struct stat about{};
-    const bool is_socket = fstat(fd, &about) == 0 && S_ISSOCK(about.st_mode);
     std::size_t sent = 0;
     while (sent < bytes.size()) {
         if (!wait_for(POLLOUT, until.at)) throw timed_out(sent);

@@ -5,7 +5,7 @@
 
 class fd_transport : public buffered_transport {
 public:
-    fd_transport(std::string url, int fd) : buffered_transport(std::move(url)), fd(fd) {}
+    fd_transport(std::string url, int fd);
     ~fd_transport() override;
     fd_transport(const fd_transport&) = delete;
     fd_transport& operator=(const fd_transport&) = delete;
@@ -21,6 +21,9 @@ protected:
     [[noreturn]] void fail_io(const char* doing, int error_number);
 
     int fd;
+
+private:
+    bool is_socket;  // whose peer's going away must not raise SIGPIPE
 };
 
 // errno's text, as the messages give it.

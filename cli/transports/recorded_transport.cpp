@@ -15,7 +15,6 @@ public:
 
     void write(std::string_view bytes, deadline) override { record << "> " << conversation_text(bytes) << '\n'; }
     std::string read_line(deadline) override { nobody_answers(); }
-    std::string read_bytes(std::size_t, deadline) override { nobody_answers(); }
     std::string read_block(deadline) override { nobody_answers(); }
     std::string read_pending(std::chrono::milliseconds) override { return {}; }
     void close() override {}
@@ -45,9 +44,6 @@ public:
     }
     std::string read_line(deadline until) override {
         return logged([&] { return traced->read_line(until); }, conversation_text);
-    }
-    std::string read_bytes(std::size_t count, deadline until) override {
-        return logged([&] { return traced->read_bytes(count, until); }, conversation_text);
     }
     std::string read_block(deadline until) override {
         return logged([&] { return traced->read_block(until); }, block_text);

@@ -51,7 +51,6 @@ public:
     virtual void write(std::string_view bytes, deadline until) = 0;
     // Up to and without the line feed; a carriage return before it is dropped too.
     virtual std::string read_line(deadline until) = 0;
-    virtual std::string read_bytes(std::size_t count, deadline until) = 0;
     // `#<d><length><bytes>`: the bytes of the block, without its header.
     virtual std::string read_block(deadline until) = 0;
     // Whatever arrives until nothing has come for `quiet` (a greeting banner, say).

@@ -31,6 +31,7 @@ void upload_rigol(upload_session& session) {
     const std::string source = ":SOUR" + std::to_string(session.request.channel);
     const std::string data = code_bytes(session.plan.codes, true);
     const std::vector<std::size_t> sizes = packet_sizes(session.plan.codes.size());
+    session.expect_data(data.size());
     std::size_t at = 0;
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         const std::size_t bytes = sizes[i] * 2;

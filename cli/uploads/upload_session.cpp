@@ -87,14 +87,15 @@ void upload_session::expect_reply(std::string_view expected, std::string_view af
 }
 
 void upload_session::send_data(std::string_view head, std::string_view data, std::string_view tail) {
-    data_total = data.size();
-    data_sent = 0;
+    if (!data_started && data_total == 0) data_total = data.size();
     data_started = true;
+    // Until the last byte of the waveform's last message has gone, an interruption is during it.
+    const auto sent_part = [&] { phase = data_sent < data_total ? during_data : after_data; };
     if (dry_run() || message_per_write) {
         phase = during_data;
         wire.write(std::string(head) + std::string(data) + std::string(tail), next());
-        data_sent = data.size();
-        phase = after_data;
+        data_sent += data.size();
+        sent_part();
         return;
     }
     const auto started = std::chrono::steady_clock::now();
@@ -102,18 +103,19 @@ void upload_session::send_data(std::string_view head, std::string_view data, std
     bool progress_shown = false;
     phase = during_data;
     wire.write(head, next());
-    while (data_sent < data.size()) {
-        const std::size_t piece = std::min(piece_bytes, data.size() - data_sent);
-        wire.write(data.substr(data_sent, piece), next());
+    for (std::size_t done = 0; done < data.size();) {
+        const std::size_t piece = std::min(piece_bytes, data.size() - done);
+        wire.write(data.substr(done, piece), next());
+        done += piece;
         data_sent += piece;
         if (show_progress && std::chrono::steady_clock::now() - started > std::chrono::seconds(1)) {
-            std::cerr << "\rsent " << data_sent << " of " << data.size() << " bytes" << std::flush;
+            std::cerr << "\rsent " << data_sent << " of " << data_total << " bytes" << std::flush;
             progress_shown = true;
         }
     }
     if (progress_shown) std::cerr << '\n';
     if (!tail.empty()) wire.write(tail, next());
-    phase = after_data;
+    sent_part();
 }
 
 std::string upload_session::progress_text() const {

@@ -49,6 +49,9 @@ public:
     void expect_reply(std::string_view expected, std::string_view after);
     // `head`, the waveform's data and `tail` as one message, in pieces where the wire allows.
     void send_data(std::string_view head, std::string_view data, std::string_view tail);
+    // For a family that sends the waveform's data in several messages: the bytes of all of
+    // them, so that progress and an interruption count the whole waveform, not one message.
+    void expect_data(std::size_t total) { data_total = total; }
     // What --verify found wrong; the command reports each and exits 1.
     void verify_failed(const std::string& what) { verify_failures.push_back(what); }
 

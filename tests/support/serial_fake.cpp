@@ -23,11 +23,6 @@ std::map<int, std::vector<int>> serial_fake::slots() {
     return written;
 }
 
-std::vector<std::string> serial_fake::lines_received() {
-    std::lock_guard<std::mutex> held(state);
-    return lines;
-}
-
 void serial_fake::on_bytes(std::string_view arrived) {
     buffer.append(arrived);
     for (;;) {
@@ -47,7 +42,6 @@ void serial_fake::on_bytes(std::string_view arrived) {
         std::string line = buffer.substr(0, end);
         buffer.erase(0, end + 1);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line.size() > 40 ? line.substr(0, 40) + "..." : line);
         if (protocol == serial_protocol::feeltech) feeltech_line(line);
         else jds_line(line);
     }

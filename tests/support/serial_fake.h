@@ -21,7 +21,6 @@ public:
     void go_silent();
     // Slot → the codes written there.
     std::map<int, std::vector<int>> slots();
-    std::vector<std::string> lines_received();
 
 protected:
     void on_bytes(std::string_view arrived) override;
@@ -35,5 +34,4 @@ private:
     bool silent = false;
     int receiving_slot = 0;  // FeelTech: the slot whose binary points are arriving
     std::map<int, std::vector<int>> written;
-    std::vector<std::string> lines;
 };
