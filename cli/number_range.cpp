@@ -11,9 +11,7 @@ CLI::Validator finite_above(double floor, double ceiling) {
     return CLI::Validator(
         [floor, ceiling, wanted](std::string& text) -> std::string {
             double value = 0;
-            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-            if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value <= floor ||
-                value > ceiling)
+            if (!parse_all_of(text, value) || !std::isfinite(value) || value <= floor || value > ceiling)
                 return "'" + text + "' is not " + wanted;
             return {};
         },

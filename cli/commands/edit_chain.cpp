@@ -13,6 +13,7 @@
 #include "cli/signal/loop_resampling.h"
 #include "cli/signal/sample_scaling.h"
 #include "cli/tool_error.h"
+#include "cli/units_text.h"
 #include "cli/wfm_header.h"
 #include "waveform/dataclass.h"
 #include "waveform/noise.h"
@@ -20,14 +21,6 @@
 #include "waveform/scratch_store.h"
 
 namespace {
-
-// Whether the text is one number and nothing else ("3x" is not 3).
-template <class number>
-bool parse_all_of(const std::string& text, number& value) {
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc() && stop == end;
-}
 
 int count_argument(const std::string& text, int least) {
     int value = 0;

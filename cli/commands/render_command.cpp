@@ -11,6 +11,7 @@
 #include "cli/outputs/output_file.h"
 #include "cli/outputs/waveform_plot.h"
 #include "cli/tool_error.h"
+#include "cli/units_text.h"
 
 namespace {
 
@@ -24,12 +25,8 @@ void run_render(const render_options& options) {
     int width = 0, height = 0;
     const std::string& size = options.size;
     const auto x = size.find('x');
-    const auto whole = [](std::string_view text, int& value) {
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        return error == std::errc() && end == text.data() + text.size();
-    };
-    if (x == std::string::npos || !whole(std::string_view(size).substr(0, x), width) ||
-        !whole(std::string_view(size).substr(x + 1), height) || width < plot_min_width ||
+    if (x == std::string::npos || !parse_all_of(std::string_view(size).substr(0, x), width) ||
+        !parse_all_of(std::string_view(size).substr(x + 1), height) || width < plot_min_width ||
         height < plot_min_height || width > plot_max_side || height > plot_max_side)
         throw usage_error("--size " + options.size + ": give WIDTHxHEIGHT, from " + std::to_string(plot_min_width) +
                           "x" + std::to_string(plot_min_height) + " to " + std::to_string(plot_max_side) + "x" +

@@ -10,6 +10,7 @@
 #include "cli/inputs/table_metadata.h"
 #include "cli/inputs/text_encoding.h"
 #include "cli/tool_error.h"
+#include "cli/units_text.h"
 
 namespace {
 
@@ -281,8 +282,7 @@ std::size_t asked_column(const std::string& column, const std::vector<text_line>
     }
     if (named.size() == 1) return named.front();
     std::size_t number = 0;
-    const auto [end, error] = std::from_chars(column.data(), column.data() + column.size(), number);
-    if (error == std::errc() && end == column.data() + column.size() && number >= 1) return number - 1;
+    if (parse_all_of(column, number) && number >= 1) return number - 1;
     throw bad_input(source + ": no column named '" + column + "'" +
                     (preamble.empty() ? " (the table has no header)" : ""));
 }

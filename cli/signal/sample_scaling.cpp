@@ -49,8 +49,7 @@ struct linear_map {
 
 double parse_bound(const std::string& text, const std::string& range) {
     double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    if (!parse_all_of(text, value) || !std::isfinite(value))
         throw usage_error("--range " + range + ": '" + text + "' is not a number");
     return value;
 }
