@@ -1,9 +1,9 @@
 #include "cli/commands/editor_screen.h"
 
-#include <cctype>
 #include <filesystem>
 #include <memory>
 
+#include "cli/letter_case.h"
 #include "platform/graphics.h"
 #include "shell/command_panel.h"
 #include "shell/editor_screen.h"
@@ -26,9 +26,8 @@ public:
 
 std::string editor_file_name(const std::string& path) {
     const std::string name = path == "-" ? "" : std::filesystem::path(path).filename().string();
-    std::string extension = name.size() > 4 ? name.substr(name.size() - 4) : "";
-    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return name.size() <= 12 && name[0] != '.' && extension == ".wfm" ? name : "WAVE.WFM";
+    const bool wfm = name.size() > 4 && same_name(std::string_view(name).substr(name.size() - 4), ".wfm");
+    return name.size() <= 12 && name[0] != '.' && wfm ? name : "WAVE.WFM";
 }
 
 indexed_image editor_screen_after_load(std::span<const unsigned char> wfm_bytes, const std::string& name) {

@@ -1,6 +1,5 @@
 // export: a WFM file as a table of numbers, a WAV or raw samples.
 #include <CLI/CLI.hpp>
-#include <cctype>
 #include <charconv>
 #include <memory>
 
@@ -11,6 +10,7 @@
 #include "cli/inputs/raw_samples.h"
 #include "cli/inputs/sound_file.h"
 #include "cli/inputs/table_metadata.h"
+#include "cli/letter_case.h"
 #include "cli/number_range.h"
 #include "cli/outputs/output_file.h"
 #include "cli/signal/sample_scaling.h"
@@ -71,8 +71,7 @@ std::vector<unsigned char> table_of(const wfm_waveform& wave, const export_optio
 std::string format_of(const export_options& options) {
     if (!options.format.empty()) return options.format;
     const auto dot = options.output.rfind('.');
-    std::string extension = dot == std::string::npos ? "" : options.output.substr(dot + 1);
-    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));  // x.WAV too
+    const std::string extension = lower(dot == std::string::npos ? "" : options.output.substr(dot + 1));  // x.WAV too
     if (extension == "csv" || extension == "tsv" || extension == "wav" || raw_format_named(extension)) return extension;
     if (options.output == "-") throw usage_error("name the --format for standard output");
     throw usage_error("cannot tell the format from '" + options.output + "': give --format");

@@ -9,6 +9,7 @@
 
 #include "cli/inputs/table_metadata.h"
 #include "cli/inputs/text_encoding.h"
+#include "cli/letter_case.h"
 #include "cli/tool_error.h"
 #include "cli/units_text.h"
 
@@ -97,12 +98,6 @@ number_state parse_number(std::string_view cell, separator by, double& value) {
 bool is_number(std::string_view cell, separator by) {
     double value;
     return parse_number(cell, by, value) == number_state::number;
-}
-
-bool same_name(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
 }
 
 // A column name that holds the time axis or a running number rather than the signal.

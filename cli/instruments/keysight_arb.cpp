@@ -4,23 +4,16 @@
 #include "cli/instruments/native_format_codecs.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <map>
 
 #include "cli/instruments/native_text.h"
+#include "cli/letter_case.h"
 #include "cli/tool_error.h"
 
 namespace {
 
 constexpr double float_full_scale = 32767;  // Data Type "float" holds -1..1 for -32767..32767
-
-std::string lower(std::string_view text) {
-    std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return result;
-}
 
 std::string unquoted(std::string_view text) {
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);

@@ -1,10 +1,10 @@
 #include "cli/instruments/native_formats.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "cli/instruments/native_format_codecs.h"
+#include "cli/letter_case.h"
 #include "cli/tool_error.h"
 #include "waveform/clock_ranges.h"
 
@@ -48,10 +48,7 @@ std::optional<int> wfm_clock_code_for(double sample_rate) {
 const native_format* profile_format_for(const instrument_profile& profile, std::string_view path) {
     for (const file_format file : profile.files) {
         const std::string_view extension = native_format_of(file).extension;
-        if (path.size() >= extension.size() &&
-            std::equal(extension.begin(), extension.end(), path.end() - static_cast<std::ptrdiff_t>(extension.size()),
-                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
-                                                   std::tolower(static_cast<unsigned char>(b)); }))
+        if (path.size() >= extension.size() && same_name(path.substr(path.size() - extension.size()), extension))
             return &native_format_of(file);
     }
     return nullptr;

@@ -2,11 +2,11 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
 
+#include "cli/letter_case.h"
 #include "cli/number_range.h"
 #include "cli/tool_error.h"
 #include "cli/units_text.h"
@@ -36,10 +36,6 @@ void add_loop_length_options(CLI::App& command, loop_length_options& options, lo
 
 namespace {
 
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
 
 constexpr int shortest_loop = 3;
 
