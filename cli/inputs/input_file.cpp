@@ -14,10 +14,6 @@ std::string input_name(const std::string& path) { return path == "-" ? "stdin" :
 
 namespace {
 
-struct file_closer {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 std::string too_large(const std::string& name) {
     return name + ": larger than " + std::to_string(max_input_bytes >> 30) + " GiB, more than any waveform source";
 }

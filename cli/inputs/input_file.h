@@ -1,11 +1,17 @@
 #pragma once
 // Reading an input named on the command line: a path, or "-" for standard input.
 #include <cstddef>
+#include <cstdio>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "waveform/wfm_codec.h"
+
+// Closes a file opened with fopen, for the readers that hold one in a smart pointer.
+struct file_closer {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
 
 // The most an input may hold, far beyond any table, sound file or WFM a waveform comes from:
 // a device or an endless pipe is stopped here instead of filling memory.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "cli/inputs/input_file.h"
 #include "cli/tool_error.h"
 
 static_assert(std::endian::native == std::endian::little, "raw little-endian samples are read and written in place");
@@ -101,10 +102,6 @@ imported_values raw_values(const std::string& source, const raw_format& format, 
     result.stream_count = static_cast<std::size_t>(bytes / format.width);
     return result;
 }
-
-struct file_closer {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 
+#include "cli/inputs/input_file.h"
 #include "cli/tool_error.h"
 #include "cli/wfm_header.h"
 
@@ -192,7 +193,7 @@ std::optional<imported_values> read_sound_file(const std::string& path, int chan
     if (!sound) return std::nullopt;
     std::vector<unsigned char> start(1 << 16);
     std::uintmax_t file_bytes = 0;
-    if (const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose); file) {
+    if (const std::unique_ptr<std::FILE, file_closer> file(std::fopen(path.c_str(), "rb")); file) {
         start.resize(std::fread(start.data(), 1, start.size(), file.get()));
         std::fseek(file.get(), 0, SEEK_END);
         file_bytes = static_cast<std::uintmax_t>(std::max(0L, std::ftell(file.get())));
