@@ -44,7 +44,7 @@ void print(const found_instrument& found, const std::string& profile) {
 }
 
 void run_discover(double timeout_seconds) {
-    const auto timeout = std::chrono::milliseconds(static_cast<long long>(timeout_seconds * 1000));
+    const auto timeout = timeout_of_seconds(timeout_seconds);
     for (const found_instrument& found : discover_vxi11(timeout)) print(found, profile_of_idn(found.description));
     for (const found_instrument& found : discover_serial_ports()) print(found, serial_profiles());
     for (found_instrument found : discover_usbtmc()) {

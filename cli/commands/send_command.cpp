@@ -28,10 +28,6 @@ struct send_options {
     bool verify = false, dry_run = false;
 };
 
-std::chrono::milliseconds timeout_of(const send_options& options) {
-    return std::chrono::milliseconds(static_cast<long long>(options.timeout * 1000));
-}
-
 // The WFM's base name as a store name: letters, digits and '_', starting with a letter (so no
 // character of it can end or quote the SCPI command it travels in), cut to the store's length.
 std::string default_store_name(const std::string& input, std::size_t length) {
@@ -155,7 +151,7 @@ void run_send(const send_options& options) {
         throw usage_error("--to: without --profile, name the port (tcp://HOST:PORT)");
     if (profile) check_output_settings(options, *profile);
 
-    const std::chrono::milliseconds timeout = timeout_of(options);
+    const std::chrono::milliseconds timeout = timeout_of_seconds(options.timeout);
     const transport_options opening = transport_options_of(profile, where);
     // With the profile known, everything is checked before the instrument is reached.
     upload_request request;

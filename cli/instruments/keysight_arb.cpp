@@ -44,7 +44,7 @@ public:
         if (!number) throw bad_input(place(value->line) + ": " + name + " '" + value->text + "' is not a number");
         return number;
     }
-    std::string place(std::uint32_t line) const { return source_ + ":" + std::to_string(line); }
+    std::string place(std::uint32_t line) const { return ::place(source_, line); }
 
 private:
     std::string source_;

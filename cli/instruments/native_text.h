@@ -13,6 +13,9 @@ struct text_line {
     std::uint32_t number;   // from 1
 };
 
+// "SOURCE:LINE", where a message about a line of a text file begins.
+inline std::string place(const std::string& source, std::uint32_t line) { return source + ":" + std::to_string(line); }
+
 // The lines of `bytes`, after a UTF-8 byte-order mark if there is one; a last line without its line end counts, an empty one after the last
 // line end does not.
 std::vector<text_line> text_lines(std::span<const unsigned char> bytes);

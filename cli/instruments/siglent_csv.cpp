@@ -15,8 +15,6 @@ constexpr std::array<const char*, 5> setting_keys = {"data length", "frequency",
 constexpr std::size_t blank_lines = 7;
 constexpr std::size_t values_at = setting_keys.size() + blank_lines + 1;  // after "xpos,value"
 
-std::string place(const std::string& source, std::uint32_t line) { return source + ":" + std::to_string(line); }
-
 // The text after "KEY," on a setting line, or a tool_error naming the line.
 double setting_value(const text_line& line, const char* key, const std::string& source) {
     const std::string prefix = std::string(key) + ",";

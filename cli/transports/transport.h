@@ -23,6 +23,11 @@ struct deadline {
     bool passed() const { return std::chrono::steady_clock::now() >= at; }
 };
 
+// A --timeout given in seconds, to the millisecond.
+inline std::chrono::milliseconds timeout_of_seconds(double seconds) {
+    return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+}
+
 // "2 s", "0.5 s": a timeout as the messages give it.
 std::string seconds_text(std::chrono::milliseconds timeout);
 
